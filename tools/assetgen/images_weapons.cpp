@@ -1,0 +1,197 @@
+// The ship's weapon pictures and the boss gauge/charge pictures: blade, knife, beams, crescent, magic circles.
+#include <cmath>
+
+#include "assetgen.h"
+
+namespace assetgen {
+
+// Cell 0: the Sword blade; cell 1: the homing knife. Both point along +x (drawn rotated by their heading).
+static void GenPlayerShot(Output& out) {
+    cairo_surface_t* s = NewSurface(128, 64);
+    cairo_t* cr = cairo_create(s);
+    // Blade: a curved crescent of light, tip at the right.
+    {
+        double x = 32, y = 32;
+        Rgb c = Hex(0x7FE0FF);
+        Glow(cr, x + 4, y, 24, c, 0.5);
+        cairo_move_to(cr, x + 22, y);
+        cairo_curve_to(cr, x + 10, y - 16, x - 10, y - 20, x - 20, y - 18);
+        cairo_curve_to(cr, x - 6, y - 10, x + 2, y - 4, x + 22, y);
+        cairo_move_to(cr, x + 22, y);
+        cairo_curve_to(cr, x + 10, y + 16, x - 10, y + 20, x - 20, y + 18);
+        cairo_curve_to(cr, x - 6, y + 10, x + 2, y + 4, x + 22, y);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x - 20, 0, x + 22, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.15);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.85, 0.97, 1, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        // Core edge line.
+        cairo_move_to(cr, x + 22, y);
+        cairo_curve_to(cr, x + 8, y - 8, x - 4, y - 10, x - 12, y - 12);
+        cairo_move_to(cr, x + 22, y);
+        cairo_curve_to(cr, x + 8, y + 8, x - 4, y + 10, x - 12, y + 12);
+        SetRgba(cr, {1, 1, 1}, 0.9);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Glow(cr, x + 16, y, 8, {1, 1, 1}, 0.8);
+    }
+    // Knife: a thin silver blade with a violet hilt and a trail of light behind.
+    {
+        double x = 96, y = 32;
+        Glow(cr, x, y, 16, Hex(0xC080FF), 0.45);
+        cairo_pattern_t* trail = cairo_pattern_create_linear(x - 30, 0, x - 8, 0);
+        cairo_pattern_add_color_stop_rgba(trail, 0, 0.75, 0.5, 1, 0);
+        cairo_pattern_add_color_stop_rgba(trail, 1, 0.75, 0.5, 1, 0.6);
+        cairo_set_source(cr, trail);
+        cairo_move_to(cr, x - 30, y);
+        cairo_line_to(cr, x - 8, y - 3);
+        cairo_line_to(cr, x - 8, y + 3);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(trail);
+        cairo_move_to(cr, x + 18, y);
+        cairo_line_to(cr, x - 2, y - 4);
+        cairo_line_to(cr, x - 2, y + 4);
+        cairo_close_path(cr);
+        SetRgba(cr, Hex(0x303050), 0.9);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 4, 0, y + 4);
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, 0.78, 0.82, 0.92);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.58, 0.7);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_rectangle(cr, x - 4, y - 6, 3, 12);
+        SetRgba(cr, Hex(0xE0C060), 1);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x - 12, y - 2, 8, 4);
+        SetRgba(cr, Hex(0x8040C0), 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    Save(out, s, "player_shot.png");
+}
+
+// The ship's beam: the image's vertical axis runs along the beam; every row is the same so any length stretches cleanly.
+static void GenSubshotLaser(Output& out) {
+    cairo_surface_t* s = NewSurface(32, 256);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 32, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 0.3, 0.5, 1.0, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.12, 0.3, 0.5, 1.0, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 0.3, 0.35, 0.75, 1.0, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 0.42, 0.7, 0.95, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.58, 0.7, 0.95, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.35, 0.75, 1.0, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 0.88, 0.3, 0.5, 1.0, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 0.3, 0.5, 1.0, 0.0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_destroy(cr);
+    Save(out, s, "subshot_laser.png");
+}
+
+// Crescent slash: drawn with the image's x axis along the heading (front at the right) and y across the sweep.
+static void GenCrescent(Output& out) {
+    cairo_surface_t* s = NewSurface(128, 512);
+    cairo_t* cr = cairo_create(s);
+    auto crescent = [&](double grow) {
+        cairo_move_to(cr, 6, 4);
+        cairo_curve_to(cr, 100 + grow, 120, 100 + grow, 392, 6, 508);
+        cairo_curve_to(cr, 60 - grow, 380, 60 - grow, 132, 6, 4);
+        cairo_close_path(cr);
+    };
+    // soft outer glow layers
+    for (int k = 3; k >= 1; --k) {
+        crescent(k * 8.0);
+        SetRgba(cr, Hex(0x60B0FF), 0.12);
+        cairo_fill(cr);
+    }
+    crescent(0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(30, 0, 110, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.3, 0.55, 1.0, 0.35);
+    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.6, 0.85, 1.0, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // bright cutting edge
+    cairo_move_to(cr, 10, 12);
+    cairo_curve_to(cr, 98, 124, 98, 388, 10, 500);
+    SetRgba(cr, {1, 1, 1}, 0.95);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    Save(out, s, "bomb1.png");
+}
+
+// Deployment and bomb circle, drawn additively at scale 0.25 to 0.38.
+static void GenMCircle(Output& out) {
+    cairo_surface_t* s = NewSurface(640, 640);
+    cairo_t* cr = cairo_create(s);
+    MagicCircle(cr, 320, 320, 315, Hex(0x60A0FF), 21, 0);
+    cairo_destroy(cr);
+    Save(out, s, "m_circle2.png");
+}
+
+// Boss gauge segment: the top edge is the outer radius of the ring.
+static void GenBossHp(Output& out) {
+    cairo_surface_t* s = NewSurface(16, 32);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 32);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.95, 0.7, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.4, 1.0, 0.55, 0.2, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.1, 0.1, 1);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_destroy(cr);
+    Save(out, s, "boss_hp.png");
+}
+
+// Charge ring that spins in toward a boss before an attack.
+static void GenBossShootEffect(Output& out) {
+    cairo_surface_t* s = NewSurface(256, 256);
+    cairo_t* cr = cairo_create(s);
+    Rgb c = Hex(0xFF5090);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        SetRgba(cr, pass ? Lighter(c, 0.6) : c, pass ? 1.0 : 0.4);
+        double w = pass ? 1.0 : 3.0;
+        cairo_set_line_width(cr, 3 * w);
+        cairo_arc(cr, 128, 128, 120, 0, 2 * PI);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.5 * w);
+        cairo_arc(cr, 128, 128, 106, 0, 2 * PI);
+        cairo_stroke(cr);
+        for (int i = 0; i < 3; ++i) {
+            cairo_arc(cr, 128, 128, 92, i * 2 * PI / 3, i * 2 * PI / 3 + 1.4);
+            cairo_stroke(cr);
+        }
+        RegularPolygon(cr, 128, 128, 106, 3, -PI / 2);
+        cairo_stroke(cr);
+        RegularPolygon(cr, 128, 128, 106, 3, PI / 2);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.2 * w);
+        RuneRing(cr, 128, 128, 113, 8, 20, 77);
+    }
+    cairo_destroy(cr);
+    Save(out, s, "boss_shoot_effect.png");
+}
+
+void GenWeapons(Output& out) {
+    GenPlayerShot(out);
+    GenSubshotLaser(out);
+    GenCrescent(out);
+    GenMCircle(out);
+    GenBossHp(out);
+    GenBossShootEffect(out);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,2 @@
+#include "assetgen.h"
+namespace assetgen { void GenModels(Output&) {} }
