@@ -1,0 +1,24 @@
+// The game's random numbers: a Mersenne Twister with our own mapping to 0..n, so the same seed
+// gives the same draws on every machine and standard library.
+#include <cstdint>
+#include <random>
+
+#include "platform/platform.h"
+
+namespace {
+std::mt19937 generator(5489u);
+}
+
+void SeedRandom(int seed) { generator.seed(static_cast<uint32_t>(seed)); }
+
+int RandInt(int n) {
+    if (n <= 0) return 0;
+    // Rejection sampling keeps every value of 0..n equally likely.
+    const uint64_t range = static_cast<uint64_t>(n) + 1;
+    const uint64_t limit = (uint64_t{1} << 32) / range * range;
+    uint64_t draw;
+    do {
+        draw = generator();
+    } while (draw >= limit);
+    return static_cast<int>(draw % range);
+}

@@ -1,0 +1,156 @@
+// The one interface through which the game reaches the screen, images, text, sound, keyboard,
+// time, random numbers and 3D models. Two backends implement it, chosen at link time: SDL2/OpenGL
+// (the game) and headless (tests and the scripted runner). Game code includes nothing else.
+#pragma once
+
+#include <cstdint>
+
+// ---- Start-up and screen -------------------------------------------------------------------
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+
+struct PlatformConfig {
+    int windowed = 1;               // 1 windowed, 0 full screen
+    const char* caption = "Wandfire";
+    const char* dataDir = ".";      // working directory holding "skyvane material/" and "hiscore.dat"
+};
+
+// Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
+// Returns 1 for yes; 0 for no, a closed box, or no display to ask on.
+int AskYesNo(const char* textSjis, const char* captionSjis);
+
+// Opens the 800x600 window (or the headless stand-in) and the sound device. 0 on success, -1 on failure.
+// A missing sound device is not a failure: the game runs silent and says so once on stderr.
+int PlatformInit(const PlatformConfig& config);
+void PlatformShutdown();
+// 1 for the windowed backend, 0 for the headless one.
+int PlatformHasWindow();
+
+// Switches between windowed (1) and full screen (0). Graphic handles survive, but the game reloads
+// its graphics afterwards anyway, as it would on a platform that discards them.
+void SetWindowMode(int windowed);
+
+// Pumps window messages; returns -1 once the window was closed or the program must quit, else 0.
+int ProcessMessages();
+// Clears the back buffer to black; 0 on success.
+int ClearScreen();
+// Presents the back buffer, waiting for the vertical retrace.
+void PresentScreen();
+// Writes the back buffer (as last drawn) to a PNG file; 0 on success. Only the windowed backend can.
+int SaveScreenshot(const char* path);
+
+// ---- Images --------------------------------------------------------------------------------
+
+// Load states reported by AssetState.
+constexpr int ASSET_READY = 0;
+constexpr int ASSET_LOADING = 1;
+constexpr int ASSET_FAILED = -1;
+
+// Loads one image file (path relative to the data directory). Returns a graphic handle; with
+// asynchronous loading on, the handle comes back at once and AssetState tells when it is ready.
+// Returns -1 when the request cannot even be made (synchronous load that failed).
+int LoadImage(const char* path);
+// Loads an image cut into equal cells, row by row, into handles[0..count-1]. Returns 0, or -1.
+int LoadImageSheet(const char* path, int count, int across, int down, int cellWidth, int cellHeight,
+                   int* handles);
+void FreeImage(int handle);
+// Size of an image or cell in pixels; 0 on success, -1 for a bad handle.
+int GetImageSize(int handle, int* width, int* height);
+
+// ---- Asynchronous loading ------------------------------------------------------------------
+
+void SetAsyncLoading(int on);
+// ASSET_READY, ASSET_LOADING or ASSET_FAILED for any image, font, sound or model handle.
+int AssetState(int handle);
+// Number of asynchronous loads still pending.
+int PendingLoadCount();
+
+// ---- Drawing on the back buffer -------------------------------------------------------------
+
+constexpr int BLEND_NONE = 0;
+constexpr int BLEND_ALPHA = 1;
+constexpr int BLEND_ADD = 2;
+
+// Blend mode for the draws that follow; strength 0..255 (above 255 acts as 255).
+void SetBlendMode(int mode, int strength);
+
+// Image with its top-left corner at (x, y). transparent = 1 honours the alpha channel.
+void DrawImage(int x, int y, int handle, int transparent);
+// Image centred at (x, y), scaled and rotated (radians, clockwise on screen).
+void DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent);
+// Image stretched onto four corners: top-left, top-right, bottom-right, bottom-left.
+void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                   int transparent);
+// Box from (x1, y1) to (x2, y2); the right and bottom edges are exclusive. filled = 0 draws the outline.
+void DrawBox(int x1, int y1, int x2, int y2, uint32_t color, int filled);
+void DrawCircle(int x, int y, int radius, uint32_t color, int filled);
+void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int thickness);
+
+// ---- Text (Shift-JIS) ----------------------------------------------------------------------
+
+// Font handle -1 (DEFAULT_FONT) is the platform's default font.
+constexpr int DEFAULT_FONT = -1;
+// Creates a font from a face name (Shift-JIS, e.g. the brush face) with a pixel size and stroke
+// thickness. Returns a handle (asynchronous like images), or -2 when it cannot be made.
+int CreateFont(const char* faceSjis, int size, int thickness);
+void FreeFont(int handle);
+void DrawText(int x, int y, const char* textSjis, uint32_t color, int font = DEFAULT_FONT);
+void DrawTextF(int x, int y, uint32_t color, int font, const char* formatSjis, ...)
+    __attribute__((format(printf, 5, 6)));
+
+// ---- Sound ---------------------------------------------------------------------------------
+
+// Loads a WAV or MP3 file into a handle that can sound three times at once.
+int LoadSound(const char* path);
+void FreeSound(int handle);
+constexpr int PLAY_ONCE = 0;
+constexpr int PLAY_LOOP = 1;
+// Plays from the start without waiting.
+void PlaySound(int handle, int mode);
+void StopSound(int handle);
+int IsSoundPlaying(int handle);
+// Volume 0 (silent) to 255 (full).
+void SetSoundVolume(int handle, int volume);
+
+// ---- Keyboard, time, random ----------------------------------------------------------------
+
+// Fills keys[256] with 1 for every key down, indexed by DirectInput keyboard scan code.
+void GetKeyboardState(char keys[256]);
+
+constexpr int KEY_ESCAPE = 0x01;
+constexpr int KEY_A = 0x1E;
+constexpr int KEY_S = 0x1F;
+constexpr int KEY_LSHIFT = 0x2A;
+constexpr int KEY_Z = 0x2C;
+constexpr int KEY_X = 0x2D;
+constexpr int KEY_UP = 0xC8;
+constexpr int KEY_LEFT = 0xCB;
+constexpr int KEY_RIGHT = 0xCD;
+constexpr int KEY_DOWN = 0xD0;
+constexpr int KEY_RETURN = 0x1C;
+constexpr int KEY_SPACE = 0x39;
+
+// Millisecond tick count, and a wait.
+int GetTickMs();
+void WaitMs(int ms);
+
+// Integer drawn uniformly from 0 to n inclusive (0 for n <= 0); the same on every machine.
+int RandInt(int n);
+void SeedRandom(int seed);
+
+// ---- 3D models -----------------------------------------------------------------------------
+
+// Loads a Metasequoia text model; a handle, asynchronous like images.
+int LoadModel(const char* path);
+void FreeModel(int handle);
+void SetModelPosition(int handle, double x, double y, double z);
+void SetModelRotation(int handle, double rx, double ry, double rz);
+void DrawModel(int handle);
+// Camera at a position looking at a point, +y up.
+void SetCamera(double x, double y, double z, double targetX, double targetY, double targetZ);
+// Screen point onto which the camera's centre projects.
+void SetCameraCenter(int x, int y);
+// The default light as a point light.
+void SetPointLight(double x, double y, double z, double range, double atten0, double atten1,
+                   double atten2);

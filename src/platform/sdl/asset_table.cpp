@@ -1,0 +1,80 @@
+// The one handle table shared by images, fonts, sounds and models: a handle is an index into it.
+// Freed slots are reused; a generation number keeps a late asynchronous result off a reused slot.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdlbk {
+
+namespace {
+std::vector<AssetSlot> slots;
+std::vector<int> freeSlots;
+}  // namespace
+
+int NewSlot(AssetKind kind) {
+    int handle;
+    if (!freeSlots.empty()) {
+        handle = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slots.emplace_back();
+        handle = static_cast<int>(slots.size()) - 1;
+    }
+    uint32_t generation = slots[handle].generation;
+    slots[handle] = AssetSlot();
+    slots[handle].generation = generation;
+    slots[handle].kind = kind;
+    slots[handle].state = ASSET_LOADING;
+    return handle;
+}
+
+AssetSlot* FindSlot(int handle, AssetKind kind) {
+    if (handle < 0 || handle >= static_cast<int>(slots.size())) return nullptr;
+    AssetSlot* slot = &slots[handle];
+    if (slot->kind == KIND_NONE || (kind != KIND_NONE && slot->kind != kind)) return nullptr;
+    return slot;
+}
+
+void ReleaseSlot(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_NONE);
+    if (!slot) return;
+    uint32_t generation = slot->generation + 1;
+    *slot = AssetSlot();
+    slot->generation = generation;
+    freeSlots.push_back(handle);
+}
+
+uint32_t SlotGeneration(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_NONE);
+    return slot ? slot->generation : 0;
+}
+
+bool JobOwnsHandle(const LoadJob& job, size_t i) {
+    AssetSlot* slot = FindSlot(job.handles[i], KIND_NONE);
+    return slot && slot->generation == job.generations[i] && slot->state == ASSET_LOADING;
+}
+
+}  // namespace sdlbk
+
+int AssetState(int handle) {
+    sdlbk::PollLoads();
+    sdlbk::AssetSlot* slot = sdlbk::FindSlot(handle, sdlbk::KIND_NONE);
+    return slot ? slot->state : ASSET_FAILED;
+}
+
+namespace sdlbk {
+
+namespace {
+std::set<std::string> reportedFailures;
+}
+
+// One line per failing file, once: the game retries failed loads without limit.
+void ReportLoadError(const std::string& path, const std::string& error) {
+    if (!reportedFailures.insert(path).second) return;
+    std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", path.c_str(), error.c_str());
+}
+
+}  // namespace sdlbk

@@ -1,0 +1,176 @@
+// Images and sheets: files decoded to RGBA (on the worker while asynchronous loading is on),
+// uploaded as one GL texture per file; every sheet cell is a sub-rectangle of its file's texture.
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdlbk {
+
+std::vector<TextureRec> textures;
+
+SDL_Surface* ToRgba(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+int CreateTexture(SDL_Surface* rgba, int refs) {
+    int index = -1;
+    for (size_t i = 0; i < textures.size(); i++)
+        if (textures[i].id == 0) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) {
+        textures.emplace_back();
+        index = static_cast<int>(textures.size()) - 1;
+    }
+    TextureRec& t = textures[index];
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Nearest sampling: pixel-exact sprites, and no bleeding between neighbouring sheet cells.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.width = rgba->w;
+    t.height = rgba->h;
+    t.refs = refs;
+    return index;
+}
+
+void ReleaseTexture(int index) {
+    if (index < 0 || index >= static_cast<int>(textures.size())) return;
+    TextureRec& t = textures[index];
+    if (--t.refs > 0) return;
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = TextureRec();
+}
+
+void DecodeImageJob(LoadJob& job) {
+    job.surface = ToRgba(IMG_Load(job.path.c_str()));
+    if (!job.surface) {
+        job.error = IMG_GetError();
+        return;
+    }
+    if (job.cellWidth > 0 &&
+        (job.across * job.cellWidth > job.surface->w || job.down * job.cellHeight > job.surface->h)) {
+        job.error = "image is " + std::to_string(job.surface->w) + "x" +
+                    std::to_string(job.surface->h) + ", smaller than its " +
+                    std::to_string(job.across) + "x" + std::to_string(job.down) + " cells of " +
+                    std::to_string(job.cellWidth) + "x" + std::to_string(job.cellHeight);
+        SDL_FreeSurface(job.surface);
+        job.surface = nullptr;
+        return;
+    }
+    job.ok = 1;
+}
+
+void FinishImageJob(LoadJob& job) {
+    int owned = 0;
+    for (size_t i = 0; i < job.handles.size(); i++) owned += JobOwnsHandle(job, i) ? 1 : 0;
+    if (!job.ok || !screen.window) {
+        if (owned > 0) ReportLoadError(job.path, job.ok ? "no window" : job.error);
+        for (size_t i = 0; i < job.handles.size(); i++)
+            if (JobOwnsHandle(job, i)) FindSlot(job.handles[i], KIND_IMAGE)->state = ASSET_FAILED;
+    } else if (owned > 0) {
+        int texture = CreateTexture(job.surface, owned);
+        const float tw = static_cast<float>(job.surface->w), th = static_cast<float>(job.surface->h);
+        for (size_t i = 0; i < job.handles.size(); i++) {
+            if (!JobOwnsHandle(job, i)) continue;
+            AssetSlot* slot = FindSlot(job.handles[i], KIND_IMAGE);
+            int x = 0, y = 0, w = job.surface->w, h = job.surface->h;
+            if (job.cellWidth > 0) {
+                x = static_cast<int>(i) % job.across * job.cellWidth;
+                y = static_cast<int>(i) / job.across * job.cellHeight;
+                w = job.cellWidth;
+                h = job.cellHeight;
+            }
+            slot->texture = texture;
+            slot->u0 = x / tw;
+            slot->v0 = y / th;
+            slot->u1 = (x + w) / tw;
+            slot->v1 = (y + h) / th;
+            slot->width = w;
+            slot->height = h;
+            slot->state = ASSET_READY;
+        }
+    }
+    if (job.surface) SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+}
+
+}  // namespace sdlbk
+
+using namespace sdlbk;
+
+int LoadImage(const char* path) {
+    if (!path || !screen.window) return -1;
+    int handle = NewSlot(KIND_IMAGE);
+    LoadJob* job = new LoadJob;
+    job->kind = JOB_IMAGE;
+    job->path = FullPath(path);
+    job->handles.push_back(handle);
+    SubmitJob(job);
+    if (FindSlot(handle, KIND_IMAGE)->state == ASSET_FAILED) {
+        ReleaseSlot(handle);
+        return -1;
+    }
+    return handle;
+}
+
+int LoadImageSheet(const char* path, int count, int across, int down, int cellWidth, int cellHeight,
+                   int* handles) {
+    if (!handles || count <= 0) return -1;
+    for (int i = 0; i < count; i++) handles[i] = -1;
+    if (!path || !screen.window || across <= 0 || down <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
+        count > across * down) {
+        std::fprintf(stderr, "wandfire: bad sheet geometry for %s\n", path ? path : "(null)");
+        return -1;
+    }
+    LoadJob* job = new LoadJob;
+    job->kind = JOB_IMAGE;
+    job->path = FullPath(path);
+    job->count = count;
+    job->across = across;
+    job->down = down;
+    job->cellWidth = cellWidth;
+    job->cellHeight = cellHeight;
+    for (int i = 0; i < count; i++) {
+        handles[i] = NewSlot(KIND_IMAGE);
+        job->handles.push_back(handles[i]);
+    }
+    SubmitJob(job);
+    if (FindSlot(handles[0], KIND_IMAGE)->state == ASSET_FAILED) {
+        for (int i = 0; i < count; i++) {
+            ReleaseSlot(handles[i]);
+            handles[i] = -1;
+        }
+        return -1;
+    }
+    return 0;
+}
+
+void FreeImage(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot) return;
+    if (slot->texture >= 0) ReleaseTexture(slot->texture);
+    ReleaseSlot(handle);
+}
+
+int GetImageSize(int handle, int* width, int* height) {
+    AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot || slot->state != ASSET_READY) return -1;
+    if (width) *width = slot->width;
+    if (height) *height = slot->height;
+    return 0;
+}

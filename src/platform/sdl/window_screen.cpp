@@ -1,0 +1,248 @@
+// The window, the GL context and the 800x600 back buffer (an offscreen framebuffer presented
+// letterboxed into the window), message pumping, clearing, presenting and screenshots.
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdlbk {
+
+Screen screen;
+
+std::string FullPath(const char* path) {
+    if (!path) return std::string();
+    if (path[0] == '/' || screen.dataDir.empty() || screen.dataDir == ".") return path;
+    return screen.dataDir + "/" + path;
+}
+
+namespace {
+
+// Tries a 3.3 core context first, then a 3.0 compatibility one.
+int CreateContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    screen.context = SDL_GL_CreateContext(screen.window);
+    if (screen.context) {
+        screen.glslVersion = 330;
+        return 0;
+    }
+    std::string coreError = SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    screen.context = SDL_GL_CreateContext(screen.window);
+    if (screen.context && epoxy_gl_version() >= 30) {
+        screen.glslVersion = 130;
+        return 0;
+    }
+    std::fprintf(stderr, "wandfire: cannot create an OpenGL 3.3 or 3.0 context (%s)\n",
+                 coreError.c_str());
+    if (screen.context) SDL_GL_DeleteContext(screen.context);
+    screen.context = nullptr;
+    return -1;
+}
+
+int CreateBackBuffer() {
+    glGenTextures(1, &screen.colorBuffer);
+    glBindTexture(GL_TEXTURE_2D, screen.colorBuffer);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SCREEN_WIDTH, SCREEN_HEIGHT, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &screen.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, screen.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glGenFramebuffers(1, &screen.frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.colorBuffer,
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              screen.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "wandfire: cannot create the 800x600 back buffer\n");
+        return -1;
+    }
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &screen.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, screen.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return 0;
+}
+
+void CloseWindow() {
+    if (screen.frameBuffer) glDeleteFramebuffers(1, &screen.frameBuffer);
+    if (screen.colorBuffer) glDeleteTextures(1, &screen.colorBuffer);
+    if (screen.depthBuffer) glDeleteRenderbuffers(1, &screen.depthBuffer);
+    if (screen.whiteTexture) glDeleteTextures(1, &screen.whiteTexture);
+    screen.frameBuffer = screen.colorBuffer = screen.depthBuffer = screen.whiteTexture = 0;
+    if (screen.context) SDL_GL_DeleteContext(screen.context);
+    if (screen.window) SDL_DestroyWindow(screen.window);
+    screen.context = nullptr;
+    screen.window = nullptr;
+}
+
+}  // namespace
+}  // namespace sdlbk
+
+using namespace sdlbk;
+
+int PlatformInit(const PlatformConfig& config) {
+    screen.windowed = config.windowed ? 1 : 0;
+    screen.dataDir = config.dataDir ? config.dataDir : ".";
+    screen.quit = 0;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "wandfire: cannot open a window (%s)\n", SDL_GetError());
+        return -1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | (screen.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    screen.window = SDL_CreateWindow(config.caption ? config.caption : "Wandfire",
+                                     SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                                     SCREEN_HEIGHT, flags);
+    if (!screen.window) {
+        std::fprintf(stderr, "wandfire: cannot open a window (%s)\n", SDL_GetError());
+        SDL_Quit();
+        return -1;
+    }
+    if (CreateContext() != 0) {
+        CloseWindow();
+        SDL_Quit();
+        return -1;
+    }
+    SDL_GL_MakeCurrent(screen.window, screen.context);
+    SDL_GL_SetSwapInterval(1);   // vsync where the driver offers it; without it PaceFrame still paces
+    if (CreateBackBuffer() != 0) {
+        CloseWindow();
+        SDL_Quit();
+        return -1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    InitKeyMap();
+    InitBatcher();
+    InitModels();
+    InitText();
+    InitSound();
+    return 0;
+}
+
+void PlatformShutdown() {
+    if (!screen.window) return;
+    StopLoader();
+    ShutdownSound();
+    ShutdownText();
+    ShutdownModels();
+    ShutdownBatcher();
+    for (TextureRec& t : textures) {
+        if (t.id) glDeleteTextures(1, &t.id);
+        t = TextureRec();
+    }
+    CloseWindow();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+int PlatformHasWindow() { return 1; }
+
+void SetWindowMode(int windowed) {
+    if (!screen.window) return;
+    windowed = windowed ? 1 : 0;
+    if (windowed == screen.windowed) return;
+    if (SDL_SetWindowFullscreen(screen.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "wandfire: cannot switch the window mode (%s)\n", SDL_GetError());
+        return;
+    }
+    if (windowed) {
+        SDL_SetWindowSize(screen.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+        SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    screen.windowed = windowed;
+}
+
+int ProcessMessages() {
+    if (!screen.window) return -1;
+    PollLoads();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) screen.quit = 1;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            screen.quit = 1;
+    }
+    return screen.quit ? -1 : 0;
+}
+
+int ClearScreen() {
+    if (!screen.window) return -1;
+    FlushBatch();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ResetDrawCallCount();
+    return 0;
+}
+
+void PresentScreen() {
+    if (!screen.window) return;
+    FlushBatch();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(screen.window, &w, &h);
+    // Largest 4:3 rectangle that fits, centred; black bars around it.
+    int dw = w, dh = w * SCREEN_HEIGHT / SCREEN_WIDTH;
+    if (dh > h) {
+        dh = h;
+        dw = h * SCREEN_WIDTH / SCREEN_HEIGHT;
+    }
+    int dx = (w - dw) / 2, dy = (h - dh) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.frameBuffer);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bool exact = dw == SCREEN_WIDTH && dh == SCREEN_HEIGHT;
+    glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, dx, dy, dx + dw, dy + dh,
+                      GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(screen.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+int SaveScreenshot(const char* path) {
+    if (!screen.window || !path) return -1;
+    FlushBatch();
+    std::vector<uint8_t> pixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; PNG rows top-down. The picture is opaque.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(SCREEN_WIDTH) * 4;
+    for (int y = 0; y < SCREEN_HEIGHT; y++)
+        std::memcpy(&flipped[y * row], &pixels[(SCREEN_HEIGHT - 1 - y) * row], row);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        flipped.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, static_cast<int>(row),
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::fprintf(stderr, "wandfire: cannot save screenshot %s (%s)\n", path, SDL_GetError());
+        return -1;
+    }
+    int result = IMG_SavePNG(surface, path);
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        std::fprintf(stderr, "wandfire: cannot save screenshot %s (%s)\n", path, SDL_GetError());
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Building the world once at start-up, freeing it at shutdown, and setting up a new game.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "play/world.h"
+#include "shell/asset_catalogue.h"
+
+int fixedSeedSet = 0;
+int fixedSeed = 0;
+
+int GameSeed() { return fixedSeedSet ? fixedSeed : GetTickMs(); }
+
+void InitGameWorld(GameWorld& world) {
+    LoadPlayerAssets(world.player);
+    for (EnemySlot& slot : world.enemies) ResetEnemySlot(slot);
+    for (BossSlot& slot : world.bosses) ResetBossSlot(slot);
+    for (Item& item : world.items.items) {
+        item.x = item.y = 0;
+        item.live = 0;
+    }
+    for (DialogueRecord& record : world.dialogues) {
+        for (char*& line : record.lines) line = static_cast<char*>(std::calloc(DIALOGUE_LINE_BYTES, 1));
+        for (char*& row : record.rows) row = static_cast<char*>(std::calloc(DIALOGUE_ROW_BYTES, 1));
+        record.startTime = -1;
+        record.lastLine = -1;
+    }
+    std::memset(&world.hitEffects, 0, sizeof world.hitEffects);
+    LoadPortraitAssets();
+}
+
+void FreeGameWorld(GameWorld& world) {
+    for (DialogueRecord& record : world.dialogues) {
+        for (char*& line : record.lines) {
+            std::free(line);
+            line = nullptr;
+        }
+        for (char*& row : record.rows) {
+            std::free(row);
+            row = nullptr;
+        }
+    }
+}
+
+void StartGame(GameWorld& world) {
+    playFrameCounter = 0;
+    StageTimer = 0;
+    extendTimer = 0;
+    bombUses = 0;
+    subWeaponUses = 0;
+    missCount = 0;
+    currentStage = practiceStage >= 2 ? practiceStage : 1;
+    score = 0;
+    continuesLeft = practiceStage == 0 ? 3 : 0;
+    ResetPlayer(world.player, Loadout);
+    SetUpStageEnemies(world);
+    for (Item& item : world.items.items) {
+        item.x = item.y = 0;
+        item.live = 0;
+    }
+    SetUpStageDialogues(world);
+    SeedRandom(GameSeed());
+}

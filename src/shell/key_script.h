@@ -1,0 +1,26 @@
+// Scripted keys: for each main-loop frame, exactly which keys are down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KeyScriptSegment {
+    int frames;
+    unsigned keys;      // bit set of KeyScriptKey
+};
+
+struct KeyScript {
+    std::vector<KeyScriptSegment> segments;
+    int totalFrames = 0;
+    // Cursor for the frame-by-frame walk.
+    size_t segment = 0;
+    int frameInSegment = 0;
+};
+
+// Reads a script file. Returns 0, or fills error with a one-line message (with the line number).
+int LoadKeyScript(const std::string& path, KeyScript& script, std::string& error);
+// Parses script text; same results as LoadKeyScript.
+int ParseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+// Keys of the next main-loop frame into keys[256] by scan code; none once the script has ended.
+void NextScriptedKeys(KeyScript& script, char keys[256]);
+int KeyScriptFinished(const KeyScript& script);

@@ -1,0 +1,86 @@
+// Parsing and checking the command line; a bad option is reported in one line before anything runs.
+#include "shell/run_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+int ParseIntList(const std::string& text, std::vector<int>& out) {
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        try {
+            size_t used = 0;
+            int value = std::stoi(part, &used);
+            if (used != part.size()) return 0;
+            out.push_back(value);
+        } catch (...) {
+            return 0;
+        }
+    }
+    return !out.empty();
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "wandfire: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
+    CLI::App app{"Wandfire, a vertical bullet-curtain shoot-'em-up"};
+    std::string dumpAt, quickStart;
+    int seed = 0;
+    app.add_option("--data", options.dataDir, "working directory holding \"skyvane material/\" and hiscore.dat");
+    app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+...)");
+    app.add_option("--frames", options.frames, "run this many main-loop frames, then shut down")
+        ->check(CLI::Range(0, 1000000000));
+    auto* seedOption = app.add_option("--seed", seed, "fixed random seed");
+    app.add_option("--dump", options.dumpPath, "append a JSON line of the game state to this file");
+    app.add_option("--dump-at", dumpAt, "main-loop frames after which to dump, e.g. 100,200");
+    app.add_option("--quick-start", quickStart, "start a game at once: level 0-2, loadout 0-1, practice 0-3");
+    app.add_option("--screenshot", options.screenshotPath, "write the screen to this PNG file");
+    app.add_option("--screenshot-at", options.screenshotAt, "main-loop frame after which to take the screenshot")
+        ->check(CLI::Range(0, 1000000000));
+    bool windowed = false, fullscreen = false;
+    auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
+    auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
+    windowedFlag->excludes(fullscreenFlag);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 1;
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what());
+    }
+    if (*seedOption) {
+        options.seedSet = 1;
+        options.seed = seed;
+    }
+    if (windowed) options.windowed = 1;
+    if (fullscreen) options.windowed = 0;
+    if (!dumpAt.empty()) {
+        if (!ParseIntList(dumpAt, options.dumpAt)) return Fail("--dump-at: expected frame numbers such as 100,200");
+        if (options.dumpPath.empty()) return Fail("--dump-at needs --dump FILE");
+    }
+    if (!quickStart.empty()) {
+        std::vector<int> v;
+        if (!ParseIntList(quickStart, v) || v.size() != 3 || v[0] < 0 || v[0] > 2 || v[1] < 0 || v[1] > 1 ||
+            v[2] < 0 || v[2] > 3)
+            return Fail("--quick-start: expected LEVEL,LOADOUT,PRACTICE with level 0-2, loadout 0-1, practice 0-3");
+        options.quickStart = 1;
+        options.quickDifficulty = v[0];
+        options.quickLoadout = v[1];
+        options.quickPractice = v[2];
+    }
+    if (!options.screenshotPath.empty() || options.screenshotAt >= 0) {
+        if (!hasWindow) return Fail("--screenshot: the headless runner draws nothing to save");
+        if (options.screenshotPath.empty() || options.screenshotAt < 0)
+            return Fail("--screenshot and --screenshot-at go together");
+    }
+    return 0;
+}

@@ -1,0 +1,76 @@
+// What each scene runs in a displayed frame, and the scene changes the loop itself makes.
+#include "shell/scenes.h"
+
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "player/collision.h"
+#include "presentation/play_screen.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+void RunPlayFrame(GameWorld& world) {
+    for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
+        UpdateWorld(world);
+        RunCollisionPass(world);
+    }
+    SubStep = LAST_SUB_STEP;
+    AdvanceStageFlow(world);
+    DrawWorld(world);
+    DrawSidePanel(world);
+    StageTimer += 1;
+    playFrameCounter += 1;
+    if (KeyPressed(KEY_ESCAPE)) Scene = SCENE_PAUSE;
+}
+
+// The frozen play screen behind the pause and continue menus.
+void DrawFrozenPlay(const GameWorld& world) {
+    DrawWorld(world);
+    SetBlendMode(BLEND_ALPHA, 128);
+    DrawBox(0, 0, 470, 600, 0x000000, 1);
+    SetBlendMode(BLEND_NONE, 0);
+}
+
+}  // namespace
+
+void BeginGame(GameWorld& world) { StartGame(world); }
+
+void RunScene(GameWorld& world) {
+    switch (Scene) {
+    case SCENE_TITLE:
+        if (!IsSoundPlaying(titleMusic)) PlaySound(titleMusic, PLAY_LOOP);
+        if (TitleMenu()) BeginGame(world);
+        if (Scene == SCENE_PLAY) StopSound(titleMusic);
+        break;
+    case SCENE_PLAY:
+        RunPlayFrame(world);
+        break;
+    case SCENE_PAUSE:
+        DrawFrozenPlay(world);
+        if (PauseMenu()) BeginGame(world);
+        DrawSidePanel(world);
+        break;
+    case SCENE_ENDING:
+        // The ending scene is not part of the game yet: a cleared game goes back to the title.
+        Scene = SCENE_TITLE;
+        break;
+    case SCENE_MUSIC_ROOM:
+        MusicRoom();
+        break;
+    case SCENE_CONTINUE:
+        DrawFrozenPlay(world);
+        if (ContinueMenu()) {
+            ResetPlayer(world.player, world.player.loadout);
+            world.player.mPower = 60;
+            score = 0;
+        }
+        DrawSidePanel(world);
+        break;
+    case SCENE_OPTION:
+        OptionMenu(world);
+        break;
+    default:
+        break;
+    }
+}

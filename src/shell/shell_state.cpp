@@ -1,0 +1,10 @@
+// Settings of the running program: window mode, volumes, the music and effect tables.
+#include "shell/shell_state.h"
+
+int windowMode = 1;
+int exitRequested = 0;
+int bgmVolume = 100;
+int seVolume = 100;
+int titleMusic = -1;
+int MusicTable[7] = {-1, -1, -1, -1, -1, -1, -1};
+int SeTable[6] = {-1, -1, -1, -1, -1, -1};

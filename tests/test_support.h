@@ -1,0 +1,9 @@
+// Small helpers shared by the tests: temporary directories and files.
+#pragma once
+
+#include <string>
+
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+void WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the asset generator and the tests need, when missing.
+set -euo pipefail
+pkgs=(build-essential cmake pkg-config
+      libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl-dev
+      libfontconfig-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
+      nlohmann-json3-dev libcli11-dev libglm-dev
+      libgtest-dev libgmock-dev libbenchmark-dev
+      fonts-aoyagi-kouzan-t fonts-ipafont-gothic
+      xvfb xauth imagemagick)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "setup: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
