@@ -3,5 +3,7 @@
 
 #include "play/world.h"
 
-// Moves one live item for a sub-step (rise, gravity, attraction towards the ship).
+// Drops the items of a four-digit hexadecimal drop code around (x, y).
+void DropItems(GameWorld& world, double x, double y, int dropCode);
+// Moves one live item for a sub-step (rise, gravity, leaving the field).
 void MoveItem(Item& item, const Player& player);

@@ -1,6 +1,4 @@
-// PENDING: temporary stand-ins until the ship, weapons, collision and items land.
-#include "player/collision.h"
-#include "player/items.h"
+// PENDING: temporary stand-ins until the ship and its weapons land.
 #include "player/player.h"
 void ResetPlayer(Player& player, int loadout) { player.loadout = loadout; player.present = 1; player.lives = 3; player.x = 235; player.y = 500; player.deathTimer = -1; }
 void UpdatePlayer(Player&) {}
@@ -9,5 +7,5 @@ void StartHitEffect(Player&) {}
 void DrawPlayer(const Player&) {}
 void ResetHomingTargets(Player&) {}
 void OfferHomingTarget(Player&, double, double) {}
-void MoveItem(Item&, const Player&) {}
-void RunCollisionPass(GameWorld&) {}
+#include "player/weapon_geometry.h"
+int BeamTest(const Beam&, double, double, int) { return 0; }
