@@ -7,5 +7,3 @@ void StartHitEffect(Player&) {}
 void DrawPlayer(const Player&) {}
 void ResetHomingTargets(Player&) {}
 void OfferHomingTarget(Player&, double, double) {}
-#include "player/weapon_geometry.h"
-int BeamTest(const Beam&, double, double, int) { return 0; }
