@@ -23,9 +23,11 @@ constexpr int KEY_NAME_COUNT = sizeof KEY_NAMES / sizeof KEY_NAMES[0];
 int ParseKeys(const std::string& text, unsigned& keys) {
     keys = 0;
     if (text == "-") return 1;
+    if (text.front() == '+' || text.back() == '+') return 0;
     std::stringstream in(text);
     std::string name;
     while (std::getline(in, name, '+')) {
+        if (name.empty()) return 0;
         int found = 0;
         for (int i = 0; i < KEY_NAME_COUNT; i++)
             if (name == KEY_NAMES[i].name) {

@@ -1,0 +1,58 @@
+// Key scripts: which keys each frame holds, and the errors for malformed lines.
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "shell/key_script.h"
+
+namespace {
+
+std::string Keys(KeyScript& script) {
+    char keys[256];
+    NextScriptedKeys(script, keys);
+    std::string out;
+    const struct { int code; const char* name; } names[] = {
+        {KEY_UP, "U"}, {KEY_DOWN, "D"}, {KEY_LEFT, "L"}, {KEY_RIGHT, "R"}, {KEY_LSHIFT, "H"},
+        {KEY_Z, "Z"},  {KEY_X, "X"},    {KEY_A, "A"},    {KEY_S, "S"},     {KEY_ESCAPE, "E"}};
+    for (auto& n : names)
+        if (keys[n.code]) out += n.name;
+    int total = 0;
+    for (int k = 0; k < 256; k++) total += keys[k];
+    EXPECT_EQ(total, static_cast<int>(out.size()));
+    return out;
+}
+
+}  // namespace
+
+TEST(KeyScript, FramesFollowTheLinesInOrderAndNothingIsHeldAfterTheEnd) {
+    KeyScript script;
+    std::string error;
+    ASSERT_EQ(ParseKeyScript("# comment\n\n2 UP+Z\n  # indented comment\n1 -\r\n1 SHIFT+LEFT+ESC\n0 X\n1 A+S+DOWN+RIGHT\n",
+                             script, error),
+              0)
+        << error;
+    EXPECT_EQ(script.totalFrames, 5);
+    EXPECT_EQ(Keys(script), "UZ");
+    EXPECT_EQ(Keys(script), "UZ");
+    EXPECT_EQ(Keys(script), "");
+    EXPECT_EQ(Keys(script), "LHE");
+    EXPECT_EQ(Keys(script), "DRAS");
+    EXPECT_TRUE(KeyScriptFinished(script));
+    EXPECT_EQ(Keys(script), "");
+}
+
+TEST(KeyScript, MalformedLinesNameTheLine) {
+    const char* bad[] = {"x Z\n", "3\n", "3 Q\n", "3 Z+\n", "-1 Z\n", "2 Z X\n", "1 z\n", "2.5 Z\n"};
+    for (const char* text : bad) {
+        KeyScript script;
+        std::string error;
+        EXPECT_NE(ParseKeyScript(std::string("1 Z\n") + text, script, error), 0) << text;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+TEST(KeyScript, UnreadableFileIsAnError) {
+    KeyScript script;
+    std::string error;
+    EXPECT_NE(LoadKeyScript("/nonexistent/script.txt", script, error), 0);
+    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
