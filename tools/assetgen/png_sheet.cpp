@@ -189,13 +189,16 @@ void MagicCircle(cairo_t* cr, double cx, double cy, double r, Rgb c, uint64_t se
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Glow(cr, cx, cy, r, c, 0.25);
-    Rgb bright = Lighter(c, 0.55);
+    // Styles 10 and up are inked for light backgrounds: the fine line is darker than the halo instead of lighter.
+    bool ink = style >= 10;
+    style %= 10;
+    Glow(cr, cx, cy, r, c, ink ? 0.12 : 0.25);
+    Rgb bright = ink ? Darker(c, 0.45) : Lighter(c, 0.55);
     double lw = r / 110.0;
     // Two passes: a wide soft pass in the colour, then a thin bright pass, for a glowing ink line.
     for (int pass = 0; pass < 2; ++pass) {
         double wmul = pass == 0 ? 3.2 : 1.0;
-        SetRgba(cr, pass == 0 ? c : bright, pass == 0 ? 0.45 : 1.0);
+        SetRgba(cr, pass == 0 ? c : bright, pass == 0 ? (ink ? 0.3 : 0.45) : 1.0);
         cairo_set_line_width(cr, lw * 2.2 * wmul);
         cairo_arc(cr, cx, cy, r * 0.97, 0, 2 * PI);
         cairo_stroke(cr);
@@ -241,7 +244,7 @@ void MagicCircle(cairo_t* cr, double cx, double cy, double r, Rgb c, uint64_t se
         }
         cairo_stroke(cr);
     }
-    Glow(cr, cx, cy, r * 0.22, bright, 0.6);
+    Glow(cr, cx, cy, r * 0.22, ink ? c : bright, 0.6);
     cairo_restore(cr);
 }
 
