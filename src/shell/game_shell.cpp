@@ -2,6 +2,7 @@
 // options (key script, frame limit, dumps, screenshot, quick start) hook into the loop here.
 #include "shell/game_shell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,6 +69,11 @@ int RunGame(const RunOptions& options) {
             std::fprintf(stderr, "wandfire: %s\n", error.c_str());
             return 2;
         }
+    }
+    struct stat dataStat;
+    if (stat(options.dataDir.c_str(), &dataStat) != 0 || !S_ISDIR(dataStat.st_mode)) {
+        std::fprintf(stderr, "wandfire: the data directory '%s' does not exist\n", options.dataDir.c_str());
+        return 2;
     }
     DumpWriter dump;
     dump.frames = options.dumpAt;
