@@ -1,0 +1,159 @@
+// The collision pass in its fixed order, the hit sparks, damage to enemies and bosses, kills, bullet
+// cancelling, and the main shots' tests against enemies and bosses.
+#include "player/collision.h"
+
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "player/items.h"
+#include "player/weapon_geometry.h"
+#include "shell/asset_catalogue.h"
+
+namespace {
+
+// Main-shot damage by stream: the three central streams hit hardest.
+int BladeDamageToEnemy(int stream) { return stream <= 2 ? 8 : 2; }
+int BladeDamageToBoss(int stream) { return stream <= 2 ? 8 : 1; }
+int BeamDamage(int stream) { return stream <= 2 ? 2 : 1; }
+
+// A boss with a bomb shield takes nothing from the ship's weapons while a bomb runs.
+int Shielded(const GameWorld& world, const BossSlot& boss) {
+    return boss.bombShield == 1 && world.player.bombActive == 1;
+}
+
+// A cancelled bullet flashes in its own colour: kind 1..8 from the sprite index.
+int CancelKind(int sprite) { return (sprite % 8 + 8) % 8 + 1; }
+
+}  // namespace
+
+void SpawnHitSpark(GameWorld& world, double x, double y, int kind) {
+    HitEffectPool& pool = world.hitEffects;
+    for (int i = 0; i < HIT_SPARKS; i++) {
+        if (pool.live[i] != 0) continue;
+        pool.x[i] = static_cast<int>(x);
+        pool.y[i] = static_cast<int>(y);
+        pool.timer[i] = 0;
+        pool.live[i] = 1;
+        pool.kind[i] = kind;
+        return;
+    }
+    // Every entry is live (a bomb can cancel hundreds of bullets at once): this spark is dropped.
+}
+
+void CancelEnemyBullet(GameWorld& world, int enemy, int bullet) {
+    EnemySlot& slot = world.enemies[enemy];
+    slot.bulletLive[bullet] = 0;
+    SpawnHitSpark(world, slot.bulletX[bullet], slot.bulletY[bullet], CancelKind(slot.bulletSprite[bullet]));
+}
+
+void CancelBossBullet(GameWorld& world, int boss, int bullet) {
+    BossSlot& slot = world.bosses[boss];
+    slot.bulletLive[bullet] = 0;
+    SpawnHitSpark(world, slot.bulletX[bullet], slot.bulletY[bullet], CancelKind(slot.bulletSprite[bullet]));
+}
+
+void DamageEnemy(GameWorld& world, int enemy, int amount) {
+    EnemySlot& slot = world.enemies[enemy];
+    slot.hp -= amount;
+    PlaySound(enemyAssets.hitSound, PLAY_ONCE);
+    score += amount;
+    if (slot.hp <= 0) KillEnemy(world, enemy);
+}
+
+void DamageBoss(GameWorld& world, int boss, int amount) {
+    BossSlot& slot = world.bosses[boss];
+    if (slot.phase < 0 || slot.phase >= BOSS_PHASES) return;  // no phase to hurt
+    // Immune for the first 60 frames of each phase, but the hit still scores.
+    if (slot.clock > 60) {
+        slot.phaseHp[slot.phase] -= amount;
+        PlaySound(bossAssets.hitSound, PLAY_ONCE);
+    }
+    score += amount;
+    if (slot.phaseHp[slot.phase] <= 0) EndBossPhase(world, boss);
+}
+
+void KillEnemy(GameWorld& world, int enemy) {
+    EnemySlot& slot = world.enemies[enemy];
+    score += slot.scoreValue;
+    slot.state = 0;  // its bullets and lasers fly on
+    StartEnemyExplosion(slot, RandInt(7));
+    DropItems(world, slot.x, slot.y, slot.dropCode);
+}
+
+void MainShotsAgainstEnemies(GameWorld& world) {
+    Player& p = world.player;
+    for (int i = 0; i < SHOT_STREAMS; i++) {
+        if (p.loadout == LOADOUT_LASER) {
+            if (i >= MAIN_LASER_STREAMS || p.shotLive[i][0] != 1) continue;
+            Beam beam = MainLaserBeam(p.shotX[i][0], p.shotY[i][0], p.shotAngle[i][0]);
+            for (int k = 0; k < ENEMY_SLOTS; k++) {
+                EnemySlot& e = world.enemies[k];
+                if (e.state != 1 || !BeamTest(beam, e.x, e.y, e.radius)) continue;
+                DamageEnemy(world, k, BeamDamage(i));
+                SpawnHitSpark(world, beam.startX, e.y, 0);  // the beam pierces on
+            }
+            continue;
+        }
+        for (int s = 0; s < SHOTS_PER_STREAM; s++) {
+            if (p.shotLive[i][s] != 1) continue;
+            double bx = p.shotX[i][s], by = p.shotY[i][s];
+            // The enemy loop goes on after a hit: a blade touching several enemies damages each.
+            for (int k = 0; k < ENEMY_SLOTS; k++) {
+                EnemySlot& e = world.enemies[k];
+                if (e.state != 1 || !BladeTouches(bx, by, e.x, e.y, e.radius)) continue;
+                DamageEnemy(world, k, BladeDamageToEnemy(i));
+                SpawnHitSpark(world, bx, by, 0);
+                p.shotLive[i][s] = 0;
+            }
+        }
+    }
+}
+
+void MainShotsAgainstBosses(GameWorld& world) {
+    Player& p = world.player;
+    for (int i = 0; i < SHOT_STREAMS; i++) {
+        if (p.loadout == LOADOUT_LASER) {
+            if (i >= MAIN_LASER_STREAMS || p.shotLive[i][0] != 1) continue;
+            Beam beam = MainLaserBeam(p.shotX[i][0], p.shotY[i][0], p.shotAngle[i][0]);
+            for (int b = 0; b < BOSS_SLOTS; b++) {
+                BossSlot& boss = world.bosses[b];
+                if (boss.state != 1 || Shielded(world, boss)) continue;
+                if (!BeamTest(beam, boss.x, boss.y, boss.radius)) continue;
+                DamageBoss(world, b, BeamDamage(i));
+                SpawnHitSpark(world, beam.startX, boss.y, 0);
+            }
+            continue;
+        }
+        for (int s = 0; s < SHOTS_PER_STREAM; s++) {
+            if (p.shotLive[i][s] != 1) continue;
+            double bx = p.shotX[i][s], by = p.shotY[i][s];
+            for (int b = 0; b < BOSS_SLOTS; b++) {
+                BossSlot& boss = world.bosses[b];
+                if (boss.state != 1 || Shielded(world, boss)) continue;  // the blade passes on
+                if (!BladeTouches(bx, by, boss.x, boss.y, boss.radius)) continue;
+                DamageBoss(world, b, BladeDamageToBoss(i));
+                SpawnHitSpark(world, bx, by, 0);
+                p.shotLive[i][s] = 0;
+            }
+        }
+    }
+}
+
+void RunCollisionPass(GameWorld& world) {
+    Player& p = world.player;
+    if (freezeFlag) {  // a dialogue scene runs: only items are picked up
+        UpdateItemPickup(world);
+        return;
+    }
+    if (p.invulnTimer <= 0)
+        for (int k = 0; k < ENEMY_SLOTS; k++) ShipHitsFromEnemy(world, k);
+    MainShotsAgainstEnemies(world);
+    SubWeaponsAgainstEnemies(world);
+    if (p.bombActive == 1) BombAgainstEnemies(world);
+    if (p.invulnTimer <= 0)
+        for (int b = 0; b < BOSS_SLOTS; b++) ShipHitsFromBoss(world, b);
+    MainShotsAgainstBosses(world);
+    SubWeaponsAgainstBosses(world);
+    if (p.bombActive == 1) BombAgainstBosses(world);
+    ClearBulletsAroundDeployments(world);
+    UpdateItemPickup(world);
+}
