@@ -6,5 +6,3 @@ void UpdateEnemySlot(EnemySlot&) {}
 void DrawEnemySlot(const EnemySlot&) {}
 void StartEnemyExplosion(EnemySlot&, int) {}
 void SetUpStageEnemies(GameWorld& world) { for (EnemySlot& s : world.enemies) s.spawnTime = -1; for (BossSlot& b : world.bosses) { b.state = -1; b.spawnTime = -1; } }
-void SetUpStageDialogues(GameWorld& world) { for (DialogueRecord& r : world.dialogues) { r.startTime = -1; r.active = 0; r.lastLine = -1; } }
-void WrapDialogueLine(DialogueRecord&) {}

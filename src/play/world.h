@@ -81,3 +81,5 @@ void SetUpStageEnemies(GameWorld& world);
 void SetUpStageDialogues(GameWorld& world);
 // Lays the current line of a dialogue record out in its rows.
 void WrapDialogueLine(DialogueRecord& record);
+// Draws a running dialogue scene: portraits, message box and rows.
+void DrawDialogue(const DialogueRecord& record);
