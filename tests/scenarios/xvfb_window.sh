@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real game in a real window under Xvfb: it starts, shows the title and a stage, takes
+# screenshots of what it drew, and shuts down cleanly.
+set -euo pipefail
+runner="$1"
+data="$2"
+game="$(dirname "$runner")/wandfire"
+if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
+if [ ! -x "$game" ]; then echo "FAIL: the game $game was not built"; exit 1; fi
+if ! command -v xvfb-run >/dev/null; then echo "FAIL: xvfb-run is missing (tools/setup.sh installs it)"; exit 1; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
+export LIBGL_ALWAYS_SOFTWARE=1
+
+shoot() {  # name, frames, extra options...
+  local name="$1" frames="$2"
+  shift 2
+  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$game" --data "$work" --windowed --frames "$frames" --screenshot "$work/$name.png" \
+    --screenshot-at "$((frames - 1))" "$@" 2>"$work/$name.err" || {
+      echo "FAIL: $name run failed: $(cat "$work/$name.err")"; exit 1; }
+  python3 - "$work/$name.png" "$name" <<'PY'
+import struct, sys, zlib
+path, name = sys.argv[1], sys.argv[2]
+data = open(path, "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+w, h = struct.unpack(">II", data[16:24])
+assert (w, h) == (800, 600), (w, h)
+# Decode enough to see that the frame is not blank: count distinct colours of the raw rows.
+pos, idat = 8, b""
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+raw = zlib.decompress(idat)
+distinct = len(set(raw[i:i + 3] for i in range(0, min(len(raw), 600000), 7)))
+assert distinct > 20, f"{name}: the screen looks blank ({distinct} colours)"
+print(f"{name}: {w}x{h}, {distinct} colours sampled")
+PY
+  [ -f "$work/hiscore.dat" ] || { echo "FAIL: $name: hiscore.dat was not written at exit"; exit 1; }
+}
+
+shoot title 300
+shoot stage 600 --quick-start 1,0,0 --seed 5
+if [ -n "${WANDFIRE_SCREENSHOTS:-}" ]; then cp "$work"/*.png "$WANDFIRE_SCREENSHOTS"/; fi
+echo "window: all checks passed"
