@@ -83,7 +83,7 @@ int HighestLaserStream(int mPower);
 // 1 while StageTimer is within the current stage's limit for sub-weapons and the crescent slash.
 int WithinStageTimeLimit();
 
-constexpr int FIELD_MIN_X = 40, FIELD_MAX_X = 430;   // the ship's centre stays inside these
-constexpr int FIELD_MIN_Y = 47, FIELD_MAX_Y = 553;
+constexpr int SHIP_MIN_X = 40, SHIP_MAX_X = 430;   // the ship's centre stays inside these
+constexpr int SHIP_MIN_Y = 47, SHIP_MAX_Y = 553;
 constexpr int SWORD_BOMB_FRAMES = 300;
 constexpr int LASER_BOMB_FRAMES = 400;

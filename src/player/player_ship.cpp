@@ -26,10 +26,10 @@ int KeyAxis(int negativeKey, int positiveKey) {
 }
 
 void ClampToField(Player& p) {
-    if (p.y < FIELD_MIN_Y) p.y = FIELD_MIN_Y;
-    if (p.y > FIELD_MAX_Y) p.y = FIELD_MAX_Y;
-    if (p.x < FIELD_MIN_X) p.x = FIELD_MIN_X;
-    if (p.x > FIELD_MAX_X) p.x = FIELD_MAX_X;
+    if (p.y < SHIP_MIN_Y) p.y = SHIP_MIN_Y;
+    if (p.y > SHIP_MAX_Y) p.y = SHIP_MAX_Y;
+    if (p.x < SHIP_MIN_X) p.x = SHIP_MIN_X;
+    if (p.x > SHIP_MAX_X) p.x = SHIP_MAX_X;
 }
 
 // Game over: every shot and deployment goes at once and the ship leaves the field.
