@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/stage_texts.h"
 #include "play/world.h"
 #include "shell/asset_catalogue.h"
 
@@ -50,6 +51,7 @@ void StartGame(GameWorld& world) {
     bombUses = 0;
     subWeaponUses = 0;
     missCount = 0;
+    stageBonusPaidAt = -1;
     currentStage = practiceStage >= 2 ? practiceStage : 1;
     score = 0;
     continuesLeft = practiceStage == 0 ? 3 : 0;

@@ -1,5 +1,6 @@
 // The end of a stage at its fixed time: the next stage, the ending, or the title after practice.
 #include "play/play_state.h"
+#include "play/stage_texts.h"
 #include "play/world.h"
 
 namespace {
@@ -21,6 +22,7 @@ void AdvanceStageFlow(GameWorld& world) {
         return;
     }
     StageTimer = 0;
+    stageBonusPaidAt = -1;
     currentStage += 1;
     SetUpStageEnemies(world);
     SetUpStageDialogues(world);

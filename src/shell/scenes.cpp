@@ -4,6 +4,7 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/stage_texts.h"
 #include "player/collision.h"
 #include "presentation/play_screen.h"
 #include "shell/shell_state.h"
@@ -34,7 +35,11 @@ void DrawFrozenPlay(const GameWorld& world) {
 
 }  // namespace
 
-void BeginGame(GameWorld& world) { StartGame(world); }
+void BeginGame(GameWorld& world) {
+    StartGame(world);
+    // A new game starts its stage theme from the beginning.
+    currentTrack = -1;
+}
 
 void RunScene(GameWorld& world) {
     switch (Scene) {

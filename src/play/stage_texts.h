@@ -1,0 +1,12 @@
+// Stage title, stage music, stage-clear bonus and tally, and the 1UP notice, drawn last on the side panel.
+#pragma once
+
+#include "player/player.h"
+
+// Index of the stage or boss theme that should be playing; -1 for none (set by a game start).
+extern int currentTrack;
+// The StageTimer value at which the current stage's bonus was last added; reset by a game start
+// and a stage change so the bonus is paid in exactly one play frame.
+extern int stageBonusPaidAt;
+
+void DrawStageTexts(const Player& player);
