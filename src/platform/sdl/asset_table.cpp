@@ -52,6 +52,11 @@ uint32_t SlotGeneration(int handle) {
     return slot ? slot->generation : 0;
 }
 
+void ForEachSlot(void (*fn)(int handle, AssetSlot& slot)) {
+    for (size_t i = 0; i < slots.size(); i++)
+        if (slots[i].kind != KIND_NONE) fn(static_cast<int>(i), slots[i]);
+}
+
 bool JobOwnsHandle(const LoadJob& job, size_t i) {
     AssetSlot* slot = FindSlot(job.handles[i], KIND_NONE);
     return slot && slot->generation == job.generations[i] && slot->state == ASSET_LOADING;

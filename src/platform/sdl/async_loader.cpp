@@ -116,6 +116,21 @@ void StopLoader() {
     loader.asyncOn = 0;
 }
 
+int LoadOneFile(AssetKind kind, JobKind jobKind, const char* path) {
+    if (!path || !screen.window) return -1;
+    int handle = NewSlot(kind);
+    LoadJob* job = new LoadJob;
+    job->kind = jobKind;
+    job->path = FullPath(path);
+    job->handles.push_back(handle);
+    SubmitJob(job);
+    if (FindSlot(handle, kind)->state == ASSET_FAILED) {   // only a synchronous load fails here
+        ReleaseSlot(handle);
+        return -1;
+    }
+    return handle;
+}
+
 }  // namespace sdlbk
 
 void SetAsyncLoading(int on) { sdlbk::loader.asyncOn = on ? 1 : 0; }

@@ -18,6 +18,20 @@ SDL_Surface* ToRgba(SDL_Surface* surface) {
     return converted;
 }
 
+void UploadTexture(GLuint id, SDL_Surface* rgba) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Nearest sampling: pixel-exact sprites, and no bleeding between neighbouring sheet cells.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 int CreateTexture(SDL_Surface* rgba, int refs) {
     int index = -1;
     for (size_t i = 0; i < textures.size(); i++)
@@ -31,17 +45,7 @@ int CreateTexture(SDL_Surface* rgba, int refs) {
     }
     TextureRec& t = textures[index];
     glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // Nearest sampling: pixel-exact sprites, and no bleeding between neighbouring sheet cells.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    UploadTexture(t.id, rgba);
     t.width = rgba->w;
     t.height = rgba->h;
     t.refs = refs;
@@ -114,18 +118,7 @@ void FinishImageJob(LoadJob& job) {
 using namespace sdlbk;
 
 int LoadImage(const char* path) {
-    if (!path || !screen.window) return -1;
-    int handle = NewSlot(KIND_IMAGE);
-    LoadJob* job = new LoadJob;
-    job->kind = JOB_IMAGE;
-    job->path = FullPath(path);
-    job->handles.push_back(handle);
-    SubmitJob(job);
-    if (FindSlot(handle, KIND_IMAGE)->state == ASSET_FAILED) {
-        ReleaseSlot(handle);
-        return -1;
-    }
-    return handle;
+    return LoadOneFile(KIND_IMAGE, JOB_IMAGE, path);
 }
 
 int LoadImageSheet(const char* path, int count, int across, int down, int cellWidth, int cellHeight,

@@ -73,6 +73,8 @@ AssetSlot* FindSlot(int handle, AssetKind kind);
 // Marks the slot free (its resources must already be released).
 void ReleaseSlot(int handle);
 uint32_t SlotGeneration(int handle);
+// Calls fn on every slot in use (for shutdown).
+void ForEachSlot(void (*fn)(int handle, AssetSlot& slot));
 
 // ---- Textures -----------------------------------------------------------------------------------
 
@@ -83,6 +85,8 @@ struct TextureRec {
 };
 extern std::vector<TextureRec> textures;
 
+// Loads an RGBA32 surface into an existing GL texture (nearest sampling, clamped).
+void UploadTexture(GLuint id, SDL_Surface* rgba);
 // Uploads an RGBA32 surface as a new texture with `refs` users; its index, or -1.
 int CreateTexture(SDL_Surface* rgba, int refs);
 void ReleaseTexture(int index);
@@ -112,6 +116,8 @@ struct LoadJob {
 
 // Queues the job (asynchronous loading on) or runs it at once. Takes ownership.
 void SubmitJob(LoadJob* job);
+// Requests one file into a new handle; -1 when a synchronous load failed.
+int LoadOneFile(AssetKind kind, JobKind jobKind, const char* path);
 // Finishes, on the main thread, every job the worker has decoded.
 void PollLoads();
 int AsyncLoadingOn();
@@ -166,9 +172,5 @@ void ShutdownSound();
 
 void InitModels();
 void ShutdownModels();
-void ClearModelDepth();
-
-// Keyboard map.
-void InitKeyMap();
 
 }  // namespace sdlbk

@@ -128,7 +128,6 @@ int PlatformInit(const PlatformConfig& config) {
         return -1;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    InitKeyMap();
     InitBatcher();
     InitModels();
     InitText();

@@ -1,0 +1,147 @@
+// The drawing operations on the back buffer: images (at a point, rotated and scaled, on four
+// corners), boxes, circles and lines, all handed to the batcher as triangles.
+#include <cmath>
+#include <utility>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdlbk {
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+
+const AssetSlot* ReadyImage(int handle) {
+    const AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot || slot->state != ASSET_READY || slot->texture < 0) return nullptr;
+    return slot;
+}
+
+GLuint TextureOf(const AssetSlot* slot) { return textures[slot->texture].id; }
+
+void SolidRect(float x1, float y1, float x2, float y2, uint32_t color) {
+    const float xs[4] = {x1, x2, x2, x1};
+    const float ys[4] = {y1, y1, y2, y2};
+    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0);
+}
+
+BatchVertex SolidVertex(float x, float y, uint32_t color, uint8_t strength) {
+    BatchVertex v{};
+    v.x = x;
+    v.y = y;
+    v.r = static_cast<uint8_t>(color >> 16);
+    v.g = static_cast<uint8_t>(color >> 8);
+    v.b = static_cast<uint8_t>(color);
+    v.a = strength;
+    return v;
+}
+
+int CircleSegments(int radius) {
+    int n = 12 + radius / 2;
+    return n > 96 ? 96 : n;
+}
+
+}  // namespace
+}  // namespace sdlbk
+
+using namespace sdlbk;
+
+void DrawImage(int x, int y, int handle, int transparent) {
+    const AssetSlot* s = ReadyImage(handle);
+    if (!s) return;
+    const float x1 = static_cast<float>(x), y1 = static_cast<float>(y);
+    const float xs[4] = {x1, x1 + s->width, x1 + s->width, x1};
+    const float ys[4] = {y1, y1, y1 + s->height, y1 + s->height};
+    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+}
+
+void DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent) {
+    const AssetSlot* s = ReadyImage(handle);
+    if (!s) return;
+    const double hw = s->width * scale / 2.0, hh = s->height * scale / 2.0;
+    const double c = std::cos(angle), sn = std::sin(angle);
+    const double dx[4] = {-hw, hw, hw, -hw};
+    const double dy[4] = {-hh, -hh, hh, hh};
+    float xs[4], ys[4];
+    // With y pointing down, this rotation turns the image clockwise on screen for angle > 0.
+    for (int i = 0; i < 4; i++) {
+        xs[i] = static_cast<float>(x + dx[i] * c - dy[i] * sn);
+        ys[i] = static_cast<float>(y + dx[i] * sn + dy[i] * c);
+    }
+    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+}
+
+void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                   int transparent) {
+    const AssetSlot* s = ReadyImage(handle);
+    if (!s) return;
+    const float xs[4] = {float(x1), float(x2), float(x3), float(x4)};
+    const float ys[4] = {float(y1), float(y2), float(y3), float(y4)};
+    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    const float l = float(x1), t = float(y1), r = float(x2), b = float(y2);
+    if (filled) {
+        SolidRect(l, t, r, b, color);
+        return;
+    }
+    // One-pixel edges inside the box: its last column and row are x2 - 1 and y2 - 1.
+    SolidRect(l, t, r, t + 1, color);
+    if (b - t > 1) SolidRect(l, b - 1, r, b, color);
+    if (b - t > 2) {
+        SolidRect(l, t + 1, l + 1, b - 1, color);
+        if (r - l > 1) SolidRect(r - 1, t + 1, r, b - 1, color);
+    }
+}
+
+void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
+    if (radius < 0) return;
+    uint8_t strength;
+    int additive;
+    CurrentBlend(&strength, &additive);
+    if (strength == 0) return;
+    // Pixel (x, y) is the centre: the disc covers the pixels within radius of it.
+    const float cx = x + 0.5f, cy = y + 0.5f;
+    const int n = CircleSegments(radius);
+    const float outer = radius + 0.5f, inner = filled ? 0.0f : (radius > 0 ? radius - 0.5f : 0.0f);
+    BatchVertex tri[6];
+    for (int i = 0; i < n; i++) {
+        const double a0 = 2.0 * 3.14159265358979 * i / n, a1 = 2.0 * 3.14159265358979 * (i + 1) / n;
+        const float c0 = float(std::cos(a0)), s0 = float(std::sin(a0));
+        const float c1 = float(std::cos(a1)), s1 = float(std::sin(a1));
+        const BatchVertex o0 = SolidVertex(cx + outer * c0, cy + outer * s0, color, strength);
+        const BatchVertex o1 = SolidVertex(cx + outer * c1, cy + outer * s1, color, strength);
+        if (filled) {
+            tri[0] = SolidVertex(cx, cy, color, strength);
+            tri[1] = o0;
+            tri[2] = o1;
+            BatchTriangles(screen.whiteTexture, tri, 3);
+        } else {
+            const BatchVertex i0 = SolidVertex(cx + inner * c0, cy + inner * s0, color, strength);
+            const BatchVertex i1 = SolidVertex(cx + inner * c1, cy + inner * s1, color, strength);
+            tri[0] = i0;
+            tri[1] = o0;
+            tri[2] = o1;
+            tri[3] = i0;
+            tri[4] = o1;
+            tri[5] = i1;
+            BatchTriangles(screen.whiteTexture, tri, 6);
+        }
+    }
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int thickness) {
+    if (x1 == x2 && y1 == y2) return;
+    if (thickness < 1) thickness = 1;
+    // Through the pixel centres, widened on both sides by half the thickness.
+    const double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
+    const double len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+    const double nx = -(by - ay) / len * thickness / 2.0, ny = (bx - ax) / len * thickness / 2.0;
+    const float xs[4] = {float(ax + nx), float(bx + nx), float(bx - nx), float(ax - nx)};
+    const float ys[4] = {float(ay + ny), float(by + ny), float(by - ny), float(ay - ny)};
+    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0);
+}

@@ -1,0 +1,167 @@
+// Sounds through SDL_mixer: every WAV or MP3 is decoded whole into a chunk (on the worker while
+// asynchronous loading is on), so each handle can sound three times at once with its own volume.
+// Without an audio device the game runs silent: loads succeed, plays do nothing.
+#include <cstdio>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdlbk {
+
+namespace {
+
+constexpr int MIXER_CHANNELS = 64;
+constexpr int MAX_MIXER_CHANNELS = 256;
+
+int MixVolume(int volume) { return volume * MIX_MAX_VOLUME / 255; }
+
+bool PlaysChunk(int channel, Mix_Chunk* chunk) {
+    return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+}
+
+AssetSlot* ReadySound(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    if (!slot || slot->state != ASSET_READY || !slot->chunk || !screen.audioOpen) return nullptr;
+    return slot;
+}
+
+void FreeSlotSound(int handle, AssetSlot& slot) {
+    if (slot.kind != KIND_SOUND || !slot.chunk) return;
+    Mix_FreeChunk(slot.chunk);   // halts its channels first
+    slot.chunk = nullptr;
+}
+
+}  // namespace
+
+int InitSound() {
+    screen.audioOpen = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "wandfire: no audio device; running silent (%s)\n", SDL_GetError());
+        return 0;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "wandfire: no audio device; running silent (%s)\n", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    Mix_AllocateChannels(MIXER_CHANNELS);
+    screen.audioOpen = 1;
+    return 0;
+}
+
+void ShutdownSound() {
+    if (!screen.audioOpen) return;
+    Mix_HaltChannel(-1);
+    ForEachSlot(FreeSlotSound);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    screen.audioOpen = 0;
+}
+
+void DecodeSoundJob(LoadJob& job) {
+    SDL_RWops* file = SDL_RWFromFile(job.path.c_str(), "rb");
+    if (!file) {
+        job.error = SDL_GetError();
+        return;
+    }
+    if (screen.audioOpen) {
+        job.chunk = Mix_LoadWAV_RW(file, 1);
+        if (!job.chunk) job.error = Mix_GetError();
+        job.ok = job.chunk != nullptr;
+        return;
+    }
+    // Silent: the file only has to be there and readable.
+    SDL_RWclose(file);
+    job.ok = 1;
+}
+
+void FinishSoundJob(LoadJob& job) {
+    const bool owned = JobOwnsHandle(job, 0);
+    AssetSlot* slot = owned ? FindSlot(job.handles[0], KIND_SOUND) : nullptr;
+    if (!job.ok) {
+        if (slot) {
+            ReportLoadError(job.path, job.error);
+            slot->state = ASSET_FAILED;
+        }
+    } else if (slot) {
+        slot->chunk = job.chunk;
+        if (job.chunk) Mix_VolumeChunk(job.chunk, MixVolume(slot->volume));
+        slot->state = ASSET_READY;
+        job.chunk = nullptr;
+    }
+    if (job.chunk) Mix_FreeChunk(job.chunk);
+    job.chunk = nullptr;
+}
+
+}  // namespace sdlbk
+
+using namespace sdlbk;
+
+int LoadSound(const char* path) {
+    return LoadOneFile(KIND_SOUND, JOB_SOUND, path);
+}
+
+void FreeSound(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    if (!slot) return;
+    FreeSlotSound(handle, *slot);
+    ReleaseSlot(handle);
+}
+
+void PlaySound(int handle, int mode) {
+    AssetSlot* slot = ReadySound(handle);
+    if (!slot) return;
+    // A free play of the three, else the oldest one is cut off and restarted.
+    int play = -1;
+    for (int i = 0; i < SOUND_PLAYS; i++)
+        if (!PlaysChunk(slot->channels[i], slot->chunk)) {
+            play = i;
+            break;
+        }
+    if (play < 0) {
+        play = slot->nextPlay;
+        Mix_HaltChannel(slot->channels[play]);
+    }
+    const int loops = mode == PLAY_LOOP ? -1 : 0;
+    int channel = Mix_PlayChannel(-1, slot->chunk, loops);
+    if (channel < 0) {
+        int allocated = Mix_AllocateChannels(-1);
+        if (allocated < MAX_MIXER_CHANNELS) {
+            Mix_AllocateChannels(allocated + 16);
+            channel = Mix_PlayChannel(-1, slot->chunk, loops);
+        }
+    }
+    if (channel < 0) return;
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    slot->channels[play] = channel;
+    slot->nextPlay = (play + 1) % SOUND_PLAYS;
+}
+
+void StopSound(int handle) {
+    AssetSlot* slot = ReadySound(handle);
+    if (!slot) return;
+    for (int& channel : slot->channels) {
+        if (PlaysChunk(channel, slot->chunk)) Mix_HaltChannel(channel);
+        channel = -1;
+    }
+}
+
+int IsSoundPlaying(int handle) {
+    AssetSlot* slot = ReadySound(handle);
+    if (!slot) return 0;
+    for (int channel : slot->channels)
+        if (PlaysChunk(channel, slot->chunk)) return 1;
+    return 0;
+}
+
+void SetSoundVolume(int handle, int volume) {
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    if (!slot) return;
+    if (volume < 0) volume = 0;
+    if (volume > 255) volume = 255;
+    slot->volume = volume;
+    // The chunk's volume scales its current plays and every later one.
+    if (slot->chunk) Mix_VolumeChunk(slot->chunk, MixVolume(volume));
+}
