@@ -10,16 +10,6 @@
 
 namespace {
 
-// Main-shot damage by stream: the three central streams hit hardest.
-int BladeDamageToEnemy(int stream) { return stream <= 2 ? 8 : 2; }
-int BladeDamageToBoss(int stream) { return stream <= 2 ? 8 : 1; }
-int BeamDamage(int stream) { return stream <= 2 ? 2 : 1; }
-
-// A boss with a bomb shield takes nothing from the ship's weapons while a bomb runs.
-int Shielded(const GameWorld& world, const BossSlot& boss) {
-    return boss.bombShield == 1 && world.player.bombActive == 1;
-}
-
 // A cancelled bullet flashes in its own colour: kind 1..8 from the sprite index.
 int CancelKind(int sprite) { return (sprite % 8 + 8) % 8 + 1; }
 
@@ -79,28 +69,33 @@ void KillEnemy(GameWorld& world, int enemy) {
     DropItems(world, slot.x, slot.y, slot.dropCode);
 }
 
-void MainShotsAgainstEnemies(GameWorld& world) {
+namespace {
+
+// The main shots against one kind of target (enemies or bosses): `spared` lets a shot pass a target
+// that it may not hurt now, `hurt` applies the damage. Blades of the outer streams deal sideDamage.
+template <typename Slot, typename Spared, typename Hurt>
+void MainShotsAgainst(GameWorld& world, Slot* targets, int count, int sideDamage, Spared spared, Hurt hurt) {
     Player& p = world.player;
     for (int i = 0; i < SHOT_STREAMS; i++) {
         if (p.loadout == LOADOUT_LASER) {
             if (i >= MAIN_LASER_STREAMS || p.shotLive[i][0] != 1) continue;
             Beam beam = MainLaserBeam(p.shotX[i][0], p.shotY[i][0], p.shotAngle[i][0]);
-            for (int k = 0; k < ENEMY_SLOTS; k++) {
-                EnemySlot& e = world.enemies[k];
-                if (e.state != 1 || !BeamTest(beam, e.x, e.y, e.radius)) continue;
-                DamageEnemy(world, k, BeamDamage(i));
-                SpawnHitSpark(world, beam.startX, e.y, 0);  // the beam pierces on
+            for (int k = 0; k < count; k++) {
+                Slot& t = targets[k];
+                if (t.state != 1 || spared(t) || !BeamTest(beam, t.x, t.y, t.radius)) continue;
+                hurt(k, i <= 2 ? 2 : 1);
+                SpawnHitSpark(world, beam.startX, t.y, 0);  // the beam pierces on
             }
             continue;
         }
         for (int s = 0; s < SHOTS_PER_STREAM; s++) {
             if (p.shotLive[i][s] != 1) continue;
             double bx = p.shotX[i][s], by = p.shotY[i][s];
-            // The enemy loop goes on after a hit: a blade touching several enemies damages each.
-            for (int k = 0; k < ENEMY_SLOTS; k++) {
-                EnemySlot& e = world.enemies[k];
-                if (e.state != 1 || !BladeTouches(bx, by, e.x, e.y, e.radius)) continue;
-                DamageEnemy(world, k, BladeDamageToEnemy(i));
+            // The target loop goes on after a hit: a blade touching several targets damages each.
+            for (int k = 0; k < count; k++) {
+                Slot& t = targets[k];
+                if (t.state != 1 || spared(t) || !BladeTouches(bx, by, t.x, t.y, t.radius)) continue;
+                hurt(k, i <= 2 ? 8 : sideDamage);
                 SpawnHitSpark(world, bx, by, 0);
                 p.shotLive[i][s] = 0;
             }
@@ -108,34 +103,22 @@ void MainShotsAgainstEnemies(GameWorld& world) {
     }
 }
 
+}  // namespace
+
+int BombShieldHolds(const GameWorld& world, const BossSlot& boss) {
+    return boss.bombShield == 1 && world.player.bombActive == 1;
+}
+
+void MainShotsAgainstEnemies(GameWorld& world) {
+    MainShotsAgainst(
+        world, world.enemies, ENEMY_SLOTS, 2, [](const EnemySlot&) { return 0; },
+        [&](int k, int amount) { DamageEnemy(world, k, amount); });
+}
+
 void MainShotsAgainstBosses(GameWorld& world) {
-    Player& p = world.player;
-    for (int i = 0; i < SHOT_STREAMS; i++) {
-        if (p.loadout == LOADOUT_LASER) {
-            if (i >= MAIN_LASER_STREAMS || p.shotLive[i][0] != 1) continue;
-            Beam beam = MainLaserBeam(p.shotX[i][0], p.shotY[i][0], p.shotAngle[i][0]);
-            for (int b = 0; b < BOSS_SLOTS; b++) {
-                BossSlot& boss = world.bosses[b];
-                if (boss.state != 1 || Shielded(world, boss)) continue;
-                if (!BeamTest(beam, boss.x, boss.y, boss.radius)) continue;
-                DamageBoss(world, b, BeamDamage(i));
-                SpawnHitSpark(world, beam.startX, boss.y, 0);
-            }
-            continue;
-        }
-        for (int s = 0; s < SHOTS_PER_STREAM; s++) {
-            if (p.shotLive[i][s] != 1) continue;
-            double bx = p.shotX[i][s], by = p.shotY[i][s];
-            for (int b = 0; b < BOSS_SLOTS; b++) {
-                BossSlot& boss = world.bosses[b];
-                if (boss.state != 1 || Shielded(world, boss)) continue;  // the blade passes on
-                if (!BladeTouches(bx, by, boss.x, boss.y, boss.radius)) continue;
-                DamageBoss(world, b, BladeDamageToBoss(i));
-                SpawnHitSpark(world, bx, by, 0);
-                p.shotLive[i][s] = 0;
-            }
-        }
-    }
+    MainShotsAgainst(
+        world, world.bosses, BOSS_SLOTS, 1, [&](const BossSlot& b) { return BombShieldHolds(world, b); },
+        [&](int b, int amount) { DamageBoss(world, b, amount); });
 }
 
 void RunCollisionPass(GameWorld& world) {

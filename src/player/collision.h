@@ -26,6 +26,9 @@ void SubWeaponsAgainstBosses(GameWorld& world);         // step 8
 void BombAgainstBosses(GameWorld& world);               // step 9, while a bomb runs
 void ClearBulletsAroundDeployments(GameWorld& world);   // step 10
 
+// A boss with a bomb shield takes nothing from the ship's weapons while a bomb runs.
+int BombShieldHolds(const GameWorld& world, const BossSlot& boss);
+
 // Knock-back heading for a ship touched by a beam or curve point with heading `angle` through
 // (fromX, fromY): at right angles to the axis, away from it.
 double LaserKnockBack(double angle, double fromX, double fromY, double shipX, double shipY);

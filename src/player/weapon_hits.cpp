@@ -13,12 +13,7 @@ constexpr int CRESCENT_DAMAGE = 30;
 constexpr int LUNA_DAMAGE = 3;
 constexpr int LUNA_BEAM_END = 150;  // the Luna blaster's beam hurts only while bombTimer is above this
 
-int BombShieldHolds(const GameWorld& world, const BossSlot& boss) {
-    return boss.bombShield == 1 && world.player.bombActive == 1;
-}
-
-// A bomb's test of one bullet: the crescent's band or the Luna blaster's beam (while it lasts),
-// else the clearing around the ship.
+// The running bomb's cutting shape: the crescent's band, or the Luna blaster's beam while it lasts.
 struct BombShape {
     int crescent;
     int beamOn;
@@ -68,62 +63,33 @@ void NearShipCancels(const Player& p, Slot& slot, Cancel cancel) {
             cancel(i);
 }
 
-}  // namespace
-
-void SubWeaponsAgainstEnemies(GameWorld& world) {
+// Knives or upper lasers against one kind of target. A `spared` target (a shielded boss while a
+// bomb runs) takes no damage: it still stops a knife, and the upper laser still marks it.
+template <typename Slot, typename Spared, typename Hurt>
+void SubWeaponsAgainst(GameWorld& world, Slot* targets, int count, Spared spared, Hurt hurt) {
     Player& p = world.player;
     for (int d = 0; d < DEPLOYMENTS; d++) {
         if (p.loadout == LOADOUT_LASER) {
             if (p.subLive[d][0] != 1) continue;
             double lx = p.subX[d][0], ly = p.subY[d][0];
             int hw = UpperLaserHalfWidth(p.deployTimer[d]);
-            for (int k = 0; k < ENEMY_SLOTS; k++) {
-                EnemySlot& e = world.enemies[k];
-                if (e.state != 1 || !UpperLaserTouches(lx, ly, hw, e.x, e.y, e.radius)) continue;
-                DamageEnemy(world, k, UPPER_LASER_DAMAGE);
-                SpawnHitSpark(world, lx, e.y, 0);  // the laser stays
+            for (int k = 0; k < count; k++) {
+                Slot& t = targets[k];
+                if (t.state != 1 || !UpperLaserTouches(lx, ly, hw, t.x, t.y, t.radius)) continue;
+                if (!spared(t)) hurt(k, UPPER_LASER_DAMAGE);
+                SpawnHitSpark(world, lx, t.y, 0);  // the laser stays
             }
             continue;
         }
         for (int j = 0; j < SUB_SHOTS; j++) {
             if (p.subLive[d][j] != 1) continue;
             double kx = p.subX[d][j], ky = p.subY[d][j];
-            // As with blades, the enemy loop goes on with the same knife position after a hit.
-            for (int k = 0; k < ENEMY_SLOTS; k++) {
-                EnemySlot& e = world.enemies[k];
-                if (e.state != 1 || !KnifeTouches(kx, ky, e.x, e.y, e.radius)) continue;
-                DamageEnemy(world, k, KNIFE_DAMAGE);
-                SpawnHitSpark(world, kx, ky, 0);
-                p.subLive[d][j] = 0;
-            }
-        }
-    }
-}
-
-void SubWeaponsAgainstBosses(GameWorld& world) {
-    Player& p = world.player;
-    for (int d = 0; d < DEPLOYMENTS; d++) {
-        if (p.loadout == LOADOUT_LASER) {
-            if (p.subLive[d][0] != 1) continue;
-            double lx = p.subX[d][0], ly = p.subY[d][0];
-            int hw = UpperLaserHalfWidth(p.deployTimer[d]);
-            for (int b = 0; b < BOSS_SLOTS; b++) {
-                BossSlot& boss = world.bosses[b];
-                if (boss.state != 1 || !UpperLaserTouches(lx, ly, hw, boss.x, boss.y, boss.radius)) continue;
-                if (!BombShieldHolds(world, boss)) DamageBoss(world, b, UPPER_LASER_DAMAGE);
-                SpawnHitSpark(world, lx, boss.y, 0);
-            }
-            continue;
-        }
-        for (int j = 0; j < SUB_SHOTS; j++) {
-            if (p.subLive[d][j] != 1) continue;
-            double kx = p.subX[d][j], ky = p.subY[d][j];
-            for (int b = 0; b < BOSS_SLOTS; b++) {
-                BossSlot& boss = world.bosses[b];
-                if (boss.state != 1 || !KnifeTouches(kx, ky, boss.x, boss.y, boss.radius)) continue;
-                // A shielded boss only stops the knife while the bomb runs.
-                if (!BombShieldHolds(world, boss)) {
-                    DamageBoss(world, b, KNIFE_DAMAGE);
+            // As with blades, the target loop goes on with the same knife position after a hit.
+            for (int k = 0; k < count; k++) {
+                Slot& t = targets[k];
+                if (t.state != 1 || !KnifeTouches(kx, ky, t.x, t.y, t.radius)) continue;
+                if (!spared(t)) {
+                    hurt(k, KNIFE_DAMAGE);
                     SpawnHitSpark(world, kx, ky, 0);
                 }
                 p.subLive[d][j] = 0;
@@ -132,42 +98,52 @@ void SubWeaponsAgainstBosses(GameWorld& world) {
     }
 }
 
-void BombAgainstEnemies(GameWorld& world) {
-    Player& p = world.player;
+// The running bomb against one kind of target and the bullets of those slots. A `spared` target
+// (a boss with a bomb shield) is not hurt; its bullets go all the same.
+template <typename Slot, int BULLETS, typename Spared, typename Hurt, typename Cancel>
+void BombAgainst(const Player& p, Slot* targets, int count, Spared spared, Hurt hurt, Cancel cancel) {
     BombShape shape = CurrentBomb(p);
     int damage = shape.crescent ? CRESCENT_DAMAGE : LUNA_DAMAGE;
-    for (int k = 0; k < ENEMY_SLOTS; k++) {
-        EnemySlot& e = world.enemies[k];
-        if (e.state == 1 && BombHitsTarget(p, shape, e.x, e.y, e.radius)) DamageEnemy(world, k, damage);
-        // The crescent takes each slot's bullets right after its enemy.
-        if (shape.crescent)
-            CrescentCancels<EnemySlot, ENEMY_BULLETS>(p, e, [&](int i) { CancelEnemyBullet(world, k, i); });
+    for (int k = 0; k < count; k++) {
+        Slot& t = targets[k];
+        if (t.state == 1 && !spared(t) && BombHitsTarget(p, shape, t.x, t.y, t.radius)) hurt(k, damage);
+        // The crescent takes each slot's bullets right after its body.
+        if (shape.crescent) CrescentCancels<Slot, BULLETS>(p, t, [&](int i) { cancel(k, i); });
     }
     if (shape.crescent) return;
     // The Luna blaster: its beam over every slot's bullets, then the clearing around the ship.
-    for (int k = 0; k < ENEMY_SLOTS; k++)
-        BeamCancels<EnemySlot, ENEMY_BULLETS>(shape, world.enemies[k], [&](int i) { CancelEnemyBullet(world, k, i); });
-    for (int k = 0; k < ENEMY_SLOTS; k++)
-        NearShipCancels<EnemySlot, ENEMY_BULLETS>(p, world.enemies[k], [&](int i) { CancelEnemyBullet(world, k, i); });
+    for (int k = 0; k < count; k++) BeamCancels<Slot, BULLETS>(shape, targets[k], [&](int i) { cancel(k, i); });
+    for (int k = 0; k < count; k++) NearShipCancels<Slot, BULLETS>(p, targets[k], [&](int i) { cancel(k, i); });
+}
+
+int NeverSpared(const EnemySlot&) { return 0; }
+int ShieldUp(const BossSlot& boss) { return boss.bombShield == 1; }
+
+}  // namespace
+
+void SubWeaponsAgainstEnemies(GameWorld& world) {
+    SubWeaponsAgainst(world, world.enemies, ENEMY_SLOTS, NeverSpared,
+                      [&](int k, int amount) { DamageEnemy(world, k, amount); });
+}
+
+void SubWeaponsAgainstBosses(GameWorld& world) {
+    SubWeaponsAgainst(
+        world, world.bosses, BOSS_SLOTS, [&](const BossSlot& b) { return BombShieldHolds(world, b); },
+        [&](int b, int amount) { DamageBoss(world, b, amount); });
+}
+
+void BombAgainstEnemies(GameWorld& world) {
+    BombAgainst<EnemySlot, ENEMY_BULLETS>(
+        world.player, world.enemies, ENEMY_SLOTS, NeverSpared,
+        [&](int k, int amount) { DamageEnemy(world, k, amount); },
+        [&](int k, int i) { CancelEnemyBullet(world, k, i); });
 }
 
 void BombAgainstBosses(GameWorld& world) {
-    Player& p = world.player;
-    BombShape shape = CurrentBomb(p);
-    int damage = shape.crescent ? CRESCENT_DAMAGE : LUNA_DAMAGE;
-    for (int b = 0; b < BOSS_SLOTS; b++) {
-        BossSlot& boss = world.bosses[b];
-        // Only an unshielded boss is hurt; its bullets go whatever its state and shield.
-        if (boss.state == 1 && boss.bombShield == 0 && BombHitsTarget(p, shape, boss.x, boss.y, boss.radius))
-            DamageBoss(world, b, damage);
-        if (shape.crescent)
-            CrescentCancels<BossSlot, BOSS_BULLETS>(p, boss, [&](int i) { CancelBossBullet(world, b, i); });
-    }
-    if (shape.crescent) return;
-    for (int b = 0; b < BOSS_SLOTS; b++)
-        BeamCancels<BossSlot, BOSS_BULLETS>(shape, world.bosses[b], [&](int i) { CancelBossBullet(world, b, i); });
-    for (int b = 0; b < BOSS_SLOTS; b++)
-        NearShipCancels<BossSlot, BOSS_BULLETS>(p, world.bosses[b], [&](int i) { CancelBossBullet(world, b, i); });
+    BombAgainst<BossSlot, BOSS_BULLETS>(
+        world.player, world.bosses, BOSS_SLOTS, ShieldUp,
+        [&](int b, int amount) { DamageBoss(world, b, amount); },
+        [&](int b, int i) { CancelBossBullet(world, b, i); });
 }
 
 void ClearBulletsAroundDeployments(GameWorld& world) {
