@@ -120,5 +120,10 @@ void LoadPlayScreenAssets();
 extern int loadingFramesShown;
 // One loading-screen frame; returns 1 once the loading screen has finished.
 int LoadingScreenFrame();
+// Names a file that keeps failing on the loading screen ("Missing: " + name, Shift-JIS); nullptr
+// clears it. While a name is shown the screen counts as still loading.
+void SetLoadingScreenMissing(const char* nameSjis);
+// Back to the first loading-screen frame (tests).
+void ResetLoadingScreen();
 // Frees and re-creates every image, sheet, font and model handle (sounds and music untouched).
 void ReloadGraphics(GameWorld& world);
