@@ -54,11 +54,11 @@ static void BulletShape(cairo_t* cr, int row, double x, double y, Rgb c) {
     }
     case 3: {  // kunai / arrowhead pointing +x, radius 4-5
         Glow(cr, x, y, 13, c, 0.6);
-        cairo_move_to(cr, x + 11, y);
-        cairo_line_to(cr, x - 3, y - 6);
-        cairo_line_to(cr, x - 9, y - 2);
-        cairo_line_to(cr, x - 9, y + 2);
-        cairo_line_to(cr, x - 3, y + 6);
+        cairo_move_to(cr, x + 13, y);
+        cairo_line_to(cr, x - 1, y - 6);
+        cairo_line_to(cr, x - 6, y - 2);
+        cairo_line_to(cr, x - 6, y + 2);
+        cairo_line_to(cr, x - 1, y + 6);
         cairo_close_path(cr);
         Outline(cr, c, 1.4);
         FillBody(cr, x + 1, y, 10, c);

@@ -103,8 +103,8 @@ static void GenCrescent(Output& out) {
     cairo_t* cr = cairo_create(s);
     auto crescent = [&](double grow) {
         cairo_move_to(cr, 6, 4);
-        cairo_curve_to(cr, 100 + grow, 120, 100 + grow, 392, 6, 508);
-        cairo_curve_to(cr, 60 - grow, 380, 60 - grow, 132, 6, 4);
+        cairo_curve_to(cr, 110 + grow, 120, 110 + grow, 392, 6, 508);
+        cairo_curve_to(cr, 70 - grow, 380, 70 - grow, 132, 6, 4);
         cairo_close_path(cr);
     };
     // soft outer glow layers
@@ -123,7 +123,7 @@ static void GenCrescent(Output& out) {
     cairo_pattern_destroy(p);
     // bright cutting edge
     cairo_move_to(cr, 10, 12);
-    cairo_curve_to(cr, 98, 124, 98, 388, 10, 500);
+    cairo_curve_to(cr, 108, 124, 108, 388, 10, 500);
     SetRgba(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -149,7 +149,14 @@ static void GenBossHp(Output& out) {
     cairo_pattern_add_color_stop_rgba(p, 0.4, 1.0, 0.55, 0.2, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.1, 0.1, 1);
     cairo_set_source(cr, p);
-    cairo_paint(cr);
+    // soft side edges so neighbouring segments blend into one ring
+    cairo_pattern_t* edge = cairo_pattern_create_linear(0, 0, 16, 0);
+    cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 0.6);
+    cairo_pattern_add_color_stop_rgba(edge, 0.25, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(edge, 0.75, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0.6);
+    cairo_mask(cr, edge);
+    cairo_pattern_destroy(edge);
     cairo_pattern_destroy(p);
     cairo_destroy(cr);
     Save(out, s, "boss_hp.png");
