@@ -289,3 +289,24 @@ TEST_F(CollisionPass, DamageKeepsScoringPastTheLastHitPoint) {
     EXPECT_EQ(e.state, 0);
     EXPECT_EQ(score, 10);
 }
+
+TEST_F(CollisionPass, SparksInAPassFillFreeEntriesInOrderThenAreDropped) {
+    HitEffectPool& pool = world->hitEffects;
+    for (int i = 0; i < HIT_SPARKS; i++) pool.live[i] = 1;
+    pool.live[10] = 0;
+    pool.live[300] = 0;
+    Player& p = world->player;
+    p.deployActive[0] = 1;
+    p.deployX[0] = 100;
+    p.deployY[0] = 100;
+    EnemyBullet(0, 0, 100, 100, 4, 1);
+    EnemyBullet(0, 1, 101, 100, 4, 2);
+    EnemyBullet(0, 2, 102, 100, 4, 3);
+    RunCollisionPass(*world);
+    EXPECT_EQ(pool.kind[10], 2);
+    EXPECT_EQ(pool.kind[300], 3);
+    EXPECT_EQ(world->enemies[0].bulletLive[2], 0);  // cancelled, its spark dropped
+    pool.live[5] = 0;                               // aged out after the pass
+    SpawnHitSpark(*world, 1, 2, 0);
+    EXPECT_EQ(pool.live[5], 1);
+}
