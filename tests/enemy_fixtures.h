@@ -1,0 +1,53 @@
+// Small fixtures for the enemy and boss tests: zeroed slots and worlds on the heap, the play
+// state reset, and frames of five sub-steps with StageTimer advancing after each.
+#pragma once
+
+#include <memory>
+
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
+#include "play/play_state.h"
+#include "play/world.h"
+
+inline void ResetPlayGlobals(int difficulty = 0) {
+    Difficulty = difficulty;
+    StageTimer = 0;
+    SubStep = 0;
+    freezeFlag = 0;
+    freezeFlagPrev = 0;
+    bombStartedFlag = 0;
+    lifeLostFlag = 0;
+    subWeaponDeployedFlag = 0;
+    bombActiveFlag = 0;
+    score = 0;
+}
+
+inline std::unique_ptr<EnemySlot> NewEnemySlot() {
+    std::unique_ptr<EnemySlot> slot(new EnemySlot());
+    ResetEnemySlot(*slot);
+    return slot;
+}
+
+inline std::unique_ptr<BossSlot> NewBossSlot() {
+    std::unique_ptr<BossSlot> slot(new BossSlot());
+    ResetBossSlot(*slot);
+    return slot;
+}
+
+inline std::unique_ptr<GameWorld> NewWorld() { return std::unique_ptr<GameWorld>(new GameWorld()); }
+
+// Runs one displayed frame of a single slot: five sub-steps, then StageTimer += 1.
+template <typename Slot, typename Update>
+void RunFrame(Slot& slot, Update update) {
+    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) update(slot);
+    SubStep = 0;
+    StageTimer += 1;
+}
+
+inline void RunEnemyFrames(EnemySlot& slot, int frames) {
+    for (int f = 0; f < frames; f++) RunFrame(slot, UpdateEnemySlot);
+}
+
+inline void RunBossFrames(BossSlot& slot, int frames) {
+    for (int f = 0; f < frames; f++) RunFrame(slot, UpdateBossSlot);
+}
