@@ -310,3 +310,27 @@ TEST_F(CollisionPass, SparksInAPassFillFreeEntriesInOrderThenAreDropped) {
     SpawnHitSpark(*world, 1, 2, 0);
     EXPECT_EQ(pool.live[5], 1);
 }
+
+TEST_F(CollisionPass, PhaseEndedInAPassMakesTheNextPhaseImmuneAtOnce) {
+    BossSlot& boss = Boss(1, 200, 100, 50, 8, 200);
+    boss.phase = 1;
+    boss.phaseHp[1] = 8;
+    boss.phaseHp[0] = 100;
+    Blade(world->player, 0, 0, 200, 100);
+    Blade(world->player, 1, 0, 200, 100);
+    MainShotsAgainstBosses(*world);
+    EXPECT_EQ(boss.phase, 0);
+    EXPECT_EQ(boss.state, 1);
+    EXPECT_EQ(boss.phaseHp[0], 100);  // the second blade struck a phase at clock 0
+    EXPECT_EQ(world->player.shotLive[1][0], 0);
+    EXPECT_EQ(score, 16);
+}
+
+TEST_F(CollisionPass, KilledEnemyExplodes) {
+    EnemySlot& e = Enemy(2, 200, 150, 20, 1);
+    DamageEnemy(*world, 2, 1);
+    EXPECT_EQ(e.state, 0);
+    EXPECT_EQ(e.explosionActive, 1);
+    EXPECT_GE(e.explosionCell, 0);
+    EXPECT_LE(e.explosionCell, 7);
+}

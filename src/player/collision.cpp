@@ -59,13 +59,13 @@ void DamageEnemy(GameWorld& world, int enemy, int amount) {
 
 void DamageBoss(GameWorld& world, int boss, int amount) {
     BossSlot& slot = world.bosses[boss];
+    score += amount;  // immune or not, a hit scores
     if (slot.phase < 0 || slot.phase >= BOSS_PHASES) return;  // no phase to hurt
-    // Immune for the first 60 frames of each phase, but the hit still scores.
+    // Immune for the first 60 frames of each phase.
     if (slot.clock > 60) {
         slot.phaseHp[slot.phase] -= amount;
         PlaySound(bossAssets.hitSound, PLAY_ONCE);
     }
-    score += amount;
     if (slot.phaseHp[slot.phase] <= 0) EndBossPhase(world, boss);
 }
 
