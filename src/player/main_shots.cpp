@@ -28,8 +28,6 @@ const double LASER_HEADING[LASER_STREAMS] = {
     -1.6057025777777778, -1.5009828444444446, -1.6406091555555555,
 };
 
-int OffField(double x, double y) { return x < -20 || x > 490 || y < -20 || y > 620; }
-
 void FireVolley(Player& p) {
     int n = HighestSwordStream(p.mPower);
     int closed = KeyHeld(KEY_LSHIFT);
@@ -51,7 +49,7 @@ void MoveBlades(Player& p) {
             if (!p.shotLive[i][k]) continue;
             p.shotX[i][k] += std::cos(p.shotAngle[i][k]) * BLADE_SPEED;
             p.shotY[i][k] += std::sin(p.shotAngle[i][k]) * BLADE_SPEED;
-            if (OffField(p.shotX[i][k], p.shotY[i][k])) p.shotLive[i][k] = 0;
+            if (ShotOffField(p.shotX[i][k], p.shotY[i][k])) p.shotLive[i][k] = 0;
         }
     }
 }

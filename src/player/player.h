@@ -82,6 +82,8 @@ int HighestSwordStream(int mPower);
 int HighestLaserStream(int mPower);
 // 1 while StageTimer is within the current stage's limit for sub-weapons and the crescent slash.
 int WithinStageTimeLimit();
+// 1 once a blade or knife at (x, y) has left the field and its slot is freed.
+inline int ShotOffField(double x, double y) { return x < -20 || x > 490 || y < -20 || y > 620; }
 
 constexpr int SHIP_MIN_X = 40, SHIP_MAX_X = 430;   // the ship's centre stays inside these
 constexpr int SHIP_MIN_Y = 47, SHIP_MAX_Y = 553;

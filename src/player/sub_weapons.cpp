@@ -19,8 +19,6 @@ constexpr double KNIFE_SPEED = 4.0;
 constexpr double NO_TARGET = 1001.0;
 constexpr double TARGET_RANGE = 1000.0;    // a target counts only when nearer than this
 
-int OffField(double x, double y) { return x < -20 || x > 490 || y < -20 || y > 620; }
-
 void Deploy(Player& p) {
     int d = 0;
     while (d < DEPLOYMENTS && p.deployActive[d]) d++;
@@ -57,7 +55,7 @@ void UpdateKnives(Player& p, int d) {
         p.subAngle[d][k] = a;
         p.subX[d][k] += std::cos(a) * KNIFE_SPEED;
         p.subY[d][k] += std::sin(a) * KNIFE_SPEED;
-        if (OffField(p.subX[d][k], p.subY[d][k])) p.subLive[d][k] = 0;
+        if (ShotOffField(p.subX[d][k], p.subY[d][k])) p.subLive[d][k] = 0;
     }
     if (p.deployActive[d] && SubStep == LAST_SUB_STEP) {
         p.deployTimer[d] += 1;

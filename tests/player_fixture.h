@@ -1,0 +1,90 @@
+// A fresh ship on the headless backend with held keys driven through KeyHoldTable, shared by the
+// tests of the ship and its weapons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless_control.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "player/player.h"
+#include "shell/asset_catalogue.h"
+#include "test_support.h"
+
+struct PlayerFixture : ::testing::Test {
+    std::unique_ptr<Player> owned{new Player()};
+    Player& p = *owned;
+    bool held[256] = {};
+
+    void SetUp() override {
+        static std::string dataDir = [] {
+            std::string dir = MakeTempDir();
+            for (const char* name : {"destroy.wav", "bombslash.wav", "bomblaser.wav"})
+                WriteTextFile(dir + "/" + name, "RIFF");
+            return dir;
+        }();
+        PlatformConfig config;
+        config.dataDir = dataDir.c_str();
+        PlatformInit(config);
+        playerAssets.destroySound = LoadSound("destroy.wav");
+        playerAssets.slashSound = LoadSound("bombslash.wav");
+        playerAssets.laserSound = LoadSound("bomblaser.wav");
+        playerAssets.magicCircle = 901;
+        playerAssets.subLaserImage = 902;
+        playerAssets.bombImage = 903;
+        for (int i = 0; i < 8; i++) playerAssets.explosionCells[i] = 910 + i;
+        for (int& k : KeyHoldTable) k = 0;
+        Scene = SCENE_PLAY;
+        SubStep = 0;
+        StageTimer = 0;
+        currentStage = 1;
+        practiceStage = 0;
+        freezeFlag = 0;
+        playFrameCounter = 0;
+        missCount = bombUses = subWeaponUses = 0;
+        ResetPlayer(p, LOADOUT_SWORD);
+        p.invulnTimer = 0;
+        ResetHomingTargets(p);
+        ClearScreen();
+    }
+
+    void Hold(int key) { held[key] = true; }
+    void Release(int key) { held[key] = false; }
+    // Starts a frame: held keys count up from 1, released ones drop to 0.
+    void AdvanceKeys() {
+        for (int k = 0; k < 256; k++) KeyHoldTable[k] = held[k] ? KeyHoldTable[k] + 1 : 0;
+    }
+    // One displayed frame of the ship alone, with the homing search finding nothing.
+    void Frame() {
+        AdvanceKeys();
+        for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
+            UpdatePlayer(p);
+            ResetHomingTargets(p);
+        }
+        SubStep = LAST_SUB_STEP;
+        StageTimer += 1;
+        playFrameCounter += 1;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; i++) Frame();
+    }
+    int LiveShots() const {
+        int n = 0;
+        for (int s = 0; s < SHOT_STREAMS; s++)
+            for (int k = 0; k < SHOTS_PER_STREAM; k++) n += p.shotLive[s][k];
+        return n;
+    }
+    int LiveKnives(int d) const {
+        int n = 0;
+        for (int k = 0; k < SUB_SHOTS; k++) n += p.subLive[d][k];
+        return n;
+    }
+    int ActiveDeployments() const {
+        int n = 0;
+        for (int d = 0; d < DEPLOYMENTS; d++) n += p.deployActive[d];
+        return n;
+    }
+};
