@@ -38,6 +38,11 @@ void SetRgba(cairo_t* cr, Rgb c, double a);
 void Glow(cairo_t* cr, double x, double y, double r, Rgb c, double a);
 // Soft round bullet body: white core, coloured rim, soft outer halo.
 void Orb(cairo_t* cr, double x, double y, double r, Rgb c);
+// Fills the current path lit from the top-left (highlight to shadow over radius r around (x, y)), then inks its edge.
+void ShadedFill(cairo_t* cr, double x, double y, double r, Rgb c);
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A beam's cross-section across x0..x0+w: transparent edges, coloured body, white core; the same on every row.
+void BeamFill(cairo_t* cr, double x0, double w, double h, Rgb c);
 void Star(cairo_t* cr, double x, double y, double rOut, double rIn, int points, double rot);
 void RegularPolygon(cairo_t* cr, double x, double y, double r, int n, double rot);
 // Lettering through pango. family: kBrushFace or kPlainFace. Draws with top-left at (x, y) unless centred.

@@ -6,20 +6,6 @@
 
 namespace assetgen {
 
-static void Shade(cairo_t* cr, double x, double y, double r, Rgb c) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.05, x, y, r * 1.1);
-    Rgb hi = Lighter(c, 0.5), lo = Darker(c, 0.5);
-    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.6, c.r, c.g, c.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetRgba(cr, Darker(c, 0.75), 0.9);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-}
-
 // First mid-boss: a winged clockwork sentinel with a turning gear halo and a pulsing core.
 static void MidBoss1(cairo_t* cr, double x, double y, double ph) {
     double flap = std::sin(ph);
@@ -29,7 +15,7 @@ static void MidBoss1(cairo_t* cr, double x, double y, double ph) {
     cairo_rotate(cr, ph / 8);
     Star(cr, 0, 0, 46, 40, 16, 0);
     cairo_restore(cr);
-    Shade(cr, x, y, 46, Hex(0xB08838));
+    ShadedFill(cr, x, y, 46, Hex(0xB08838));
     cairo_arc(cr, x, y, 34, 0, 2 * PI);
     SetRgba(cr, Hex(0x2A2418), 1);
     cairo_fill(cr);
@@ -43,11 +29,11 @@ static void MidBoss1(cairo_t* cr, double x, double y, double ph) {
             cairo_line_to(cr, ex, ey);
             cairo_line_to(cr, x + 26 * std::cos(a) - nx, y + 26 * std::sin(a) - ny);
             cairo_close_path(cr);
-            Shade(cr, x, y, 50, Hex(0xC8CCD8));
+            ShadedFill(cr, x, y, 50, Hex(0xC8CCD8));
         }
     }
     cairo_arc(cr, x, y, 24, 0, 2 * PI);
-    Shade(cr, x, y, 24, Hex(0x6A5A80));
+    ShadedFill(cr, x, y, 24, Hex(0x6A5A80));
     double pulse = 0.5 + 0.5 * std::cos(ph);
     Glow(cr, x, y, 20, Hex(0xFF6030), 0.7 + 0.3 * pulse);
     cairo_arc(cr, x, y, 9 + 2 * pulse, 0, 2 * PI);
@@ -73,14 +59,14 @@ static void MidBoss2(cairo_t* cr, double x, double y, double ph) {
         cairo_line_to(cr, px - 10 * std::cos(a), py - 10 * std::sin(a));
         cairo_line_to(cr, px - 6 * std::cos(a + PI / 2), py - 6 * std::sin(a + PI / 2));
         cairo_close_path(cr);
-        Shade(cr, px, py, 12, Hex(0x7FE8FF));
+        ShadedFill(cr, px, py, 12, Hex(0x7FE8FF));
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1.0, 0.85);
     cairo_arc(cr, 0, 0, 34, 0, 2 * PI);
     cairo_restore(cr);
-    Shade(cr, x, y, 34, Hex(0x1E6A9A));
+    ShadedFill(cr, x, y, 34, Hex(0x1E6A9A));
     for (int k = 0; k < 7; ++k) {  // shell ridges
         double a = -PI * 0.9 + k * PI * 0.3;
         cairo_move_to(cr, x, y);

@@ -137,24 +137,7 @@ static void GenBigBullets(Output& out) {
 static void GenLaserSheet(Output& out) {
     cairo_surface_t* s = NewSurface(160, 300);
     cairo_t* cr = cairo_create(s);
-    for (int col = 0; col < 8; ++col) {
-        Rgb c = BulletColour(col);
-        cairo_pattern_t* p = cairo_pattern_create_linear(col * 20, 0, col * 20 + 20, 0);
-        Rgb mid = Lighter(c, 0.6);
-        cairo_pattern_add_color_stop_rgba(p, 0.0, c.r, c.g, c.b, 0.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.15, c.r, c.g, c.b, 0.35);
-        cairo_pattern_add_color_stop_rgba(p, 0.32, c.r, c.g, c.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 0.42, mid.r, mid.g, mid.b, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.58, mid.r, mid.g, mid.b, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.68, c.r, c.g, c.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 0.85, c.r, c.g, c.b, 0.35);
-        cairo_pattern_add_color_stop_rgba(p, 1.0, c.r, c.g, c.b, 0.0);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, col * 20, 0, 20, 300);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
+    for (int col = 0; col < 8; ++col) BeamFill(cr, col * 20, 20, 300, BulletColour(col));
     cairo_destroy(cr);
     Save(out, s, "laser.PNG");
 }
@@ -162,7 +145,7 @@ static void GenLaserSheet(Output& out) {
 // Spark sheets: 8 frames of 64x64. Kind 0 is the hit spark, kinds 1-7 the flash of a cancelled bullet.
 static void SparkFrame(cairo_t* cr, double x, double y, int f, Rgb c, bool hit, uint64_t seed) {
     double t = (f + 0.5) / 8.0;
-    double fade = 1.0 - t;
+    double fade = std::sqrt(1.0 - t);  // stays bright for most of its life, then vanishes
     Rng rng(seed);
     if (hit) {
         Glow(cr, x, y, 10 + 18 * t, Lighter(c, 0.5), 0.9 * fade);
@@ -177,8 +160,8 @@ static void SparkFrame(cairo_t* cr, double x, double y, int f, Rgb c, bool hit, 
             cairo_stroke(cr);
         }
     } else {
-        Glow(cr, x, y, 8 + 10 * (1 - t), Lighter(c, 0.6), 0.95 * fade);
-        SetRgba(cr, c, 0.9 * fade);
+        Glow(cr, x, y, 8 + 10 * (1 - t), Lighter(c, 0.4), fade);
+        SetRgba(cr, Lighter(c, 0.15), fade);
         cairo_set_line_width(cr, 3.0 * fade + 0.6);
         cairo_arc(cr, x, y, 5 + 22 * t, 0, 2 * PI);
         cairo_stroke(cr);
@@ -268,12 +251,7 @@ static void GenItems(Output& out) {
         // rounded tag
         double w = 19, h = 25, r = 5;
         double x0 = x - w / 2, y0 = y - h / 2;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x0 + w - r, y0 + r, r, -PI / 2, 0);
-        cairo_arc(cr, x0 + w - r, y0 + h - r, r, 0, PI / 2);
-        cairo_arc(cr, x0 + r, y0 + h - r, r, PI / 2, PI);
-        cairo_arc(cr, x0 + r, y0 + r, r, PI, 3 * PI / 2);
-        cairo_close_path(cr);
+        RoundRect(cr, x0, y0, w, h, r);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 + h);
         Rgb top = Lighter(c, 0.45), bot = Darker(c, 0.2);
         cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, 1);

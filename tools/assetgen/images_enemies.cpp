@@ -6,21 +6,6 @@
 
 namespace assetgen {
 
-// Shaded fill: light from the top-left, dark outline.
-static void ShadeFill(cairo_t* cr, double x, double y, double r, Rgb c) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.05, x, y, r * 1.1);
-    Rgb hi = Lighter(c, 0.55), lo = Darker(c, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.6, c.r, c.g, c.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetRgba(cr, Darker(c, 0.75), 0.9);
-    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
-    cairo_stroke(cr);
-}
-
 // A wing on the right side (mirrored for the left by sx = -1), opened by `open` (0..1).
 static void Wing(cairo_t* cr, double x, double y, double span, double sx, double open, Rgb c, int style) {
     cairo_save(cr);
@@ -100,7 +85,7 @@ static void SpinParts(cairo_t* cr, double x, double y, double r, int n, double p
             cairo_line_to(cr, x + (r - size) * std::cos(a + 0.25), y + (r - size) * std::sin(a + 0.25) * 0.9);
             cairo_close_path(cr);
         }
-        ShadeFill(cr, px, py, size, c);
+        ShadedFill(cr, px, py, size, c);
     }
 }
 
@@ -116,7 +101,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         Wing(cr, x + 4 * u, y, 24 * u, 1, flap, Hex(0xFFC0E0), 0);
         Wing(cr, x - 4 * u, y, 24 * u, -1, flap, Hex(0xFFC0E0), 0);
         cairo_arc(cr, x, y, 11 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 11 * u, c);
+        ShadedFill(cr, x, y, 11 * u, c);
         Eye(cr, x, y + 1 * u, 5 * u, Hex(0xD02060));
         break;
     }
@@ -124,7 +109,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         Rgb c = Hex(0x8FA4C0);
         SpinParts(cr, x, y, 19 * u, 4, ph / 4, 6 * u, Hex(0xC0D0E8), 2);
         cairo_arc(cr, x, y, 14 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 14 * u, c);
+        ShadedFill(cr, x, y, 14 * u, c);
         Glow(cr, x, y, 9 * u, Hex(0xFF4040), 0.6 + 0.4 * pulse);
         cairo_arc(cr, x, y, 4.5 * u, 0, 2 * PI);
         SetRgba(cr, Hex(0xFFD0D0), 1);
@@ -136,7 +121,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         Wing(cr, x + 6 * u, y - 2 * u, 24 * u, 1, flap, Hex(0x4A2A70), 1);
         Wing(cr, x - 6 * u, y - 2 * u, 24 * u, -1, flap, Hex(0x4A2A70), 1);
         cairo_arc(cr, x, y, 12 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 12 * u, c);
+        ShadedFill(cr, x, y, 12 * u, c);
         for (int s = -1; s <= 1; s += 2) {  // horns
             cairo_move_to(cr, x + s * 6 * u, y - 9 * u);
             cairo_line_to(cr, x + s * 10 * u, y - 18 * u);
@@ -158,7 +143,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_line_to(cr, x, y + 24 * u);
         cairo_line_to(cr, x - w, y);
         cairo_close_path(cr);
-        ShadeFill(cr, x, y, 20 * u, c);
+        ShadedFill(cr, x, y, 20 * u, c);
         cairo_move_to(cr, x, y - 24 * u);
         cairo_line_to(cr, x + w * 0.3, y);
         cairo_line_to(cr, x, y + 24 * u);
@@ -179,7 +164,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_line_to(cr, x - 10 * u, y - 18 * u);
         cairo_line_to(cr, x - 24 * u, y - 8 * u);
         cairo_close_path(cr);
-        ShadeFill(cr, x, y, 22 * u, c);
+        ShadedFill(cr, x, y, 22 * u, c);
         cairo_move_to(cr, x, y + 14 * u);
         cairo_line_to(cr, x + 5 * u, y);
         cairo_line_to(cr, x - 5 * u, y);
@@ -228,7 +213,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_restore(cr);
         cairo_stroke(cr);
         cairo_arc(cr, x, y, 13 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 13 * u, c);
+        ShadedFill(cr, x, y, 13 * u, c);
         Eye(cr, x, y, 8 * u, Hex(0xE03030));
         SpinParts(cr, x, y, 21 * u, 2, ph / 2, 3 * u, Hex(0xFFE080), 0);
         break;
@@ -242,9 +227,9 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_line_to(cr, x + 10 * u, y + 16 * u);
         cairo_line_to(cr, x - 10 * u, y + 16 * u);
         cairo_close_path(cr);
-        ShadeFill(cr, x, y, 14 * u, c);
+        ShadedFill(cr, x, y, 14 * u, c);
         cairo_arc(cr, x, y - 14 * u, 6 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y - 14 * u, 6 * u, Hex(0xF8D8B0));
+        ShadedFill(cr, x, y - 14 * u, 6 * u, Hex(0xF8D8B0));
         SetRgba(cr, Hex(0xFFE060), 0.9);
         cairo_set_line_width(cr, 1.5 * u);
         cairo_save(cr);
@@ -264,9 +249,9 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_line_to(cr, x - 12 * u, y - 20 * u);
         cairo_line_to(cr, x - 12 * u, y + 6 * u);
         cairo_close_path(cr);
-        ShadeFill(cr, x, y, 20 * u, c);
+        ShadedFill(cr, x, y, 20 * u, c);
         cairo_rectangle(cr, x - 28 * u, y - 6 * u, 56 * u, 7 * u);
-        ShadeFill(cr, x, y, 20 * u, Darker(c, 0.2));
+        ShadedFill(cr, x, y, 20 * u, Darker(c, 0.2));
         for (int s = -1; s <= 1; s += 2) {
             double rx = x + s * 24 * u, ry = y - 2 * u;
             SetRgba(cr, Hex(0xD0D8C8), 0.45);
@@ -278,7 +263,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
                 cairo_stroke(cr);
             }
             cairo_arc(cr, rx, ry, 3 * u, 0, 2 * PI);
-            ShadeFill(cr, rx, ry, 3 * u, Hex(0x909890));
+            ShadedFill(cr, rx, ry, 3 * u, Hex(0x909890));
         }
         cairo_move_to(cr, x, y + 20 * u);
         cairo_line_to(cr, x + 5 * u, y + 6 * u);
@@ -300,10 +285,10 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
             cairo_line_to(cr, ex, ey);
             cairo_line_to(cr, x - nx, y - ny);
             cairo_close_path(cr);
-            ShadeFill(cr, x, y, 24 * u, Lighter(c, 0.2));
+            ShadedFill(cr, x, y, 24 * u, Lighter(c, 0.2));
         }
         cairo_arc(cr, x, y, 9 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 9 * u, Hex(0xFFE0FF));
+        ShadedFill(cr, x, y, 9 * u, Hex(0xFFE0FF));
         Glow(cr, x, y, 7 * u, {1, 1, 1}, 0.5 + 0.5 * pulse);
         break;
     }
@@ -316,7 +301,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
             cairo_curve_to(cr, x + s * 14 * u, y - 14 * u, x + s * 22 * u, y - 4 * u + wy, x + s * 29 * u, y + 4 * u + wy);
             cairo_curve_to(cr, x + s * 18 * u, y + 6 * u, x + s * 10 * u, y + 12 * u, x, y + 16 * u);
             cairo_close_path(cr);
-            ShadeFill(cr, x, y, 22 * u, c);
+            ShadedFill(cr, x, y, 22 * u, c);
         }
         SetRgba(cr, Hex(0x1A3A50), 1);
         cairo_set_line_width(cr, 2 * u);
@@ -335,11 +320,11 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_rotate(cr, ph / 6);
         Star(cr, 0, 0, 27 * u, 22 * u, 12, 0);
         cairo_restore(cr);
-        ShadeFill(cr, x, y, 27 * u, Darker(c, 0.15));
+        ShadedFill(cr, x, y, 27 * u, Darker(c, 0.15));
         cairo_arc(cr, x, y, 17 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 17 * u, c);
+        ShadedFill(cr, x, y, 17 * u, c);
         cairo_rectangle(cr, x - 3 * u, y, 6 * u, 22 * u);
-        ShadeFill(cr, x, y + 10 * u, 8 * u, Hex(0x505060));
+        ShadedFill(cr, x, y + 10 * u, 8 * u, Hex(0x505060));
         Glow(cr, x, y, 8 * u, Hex(0x40FF80), 0.7 + 0.3 * pulse);
         cairo_arc(cr, x, y, 4 * u, 0, 2 * PI);
         SetRgba(cr, Hex(0xD0FFE0), 1);
@@ -350,7 +335,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         Rgb c = Hex(0xC84040);
         Glow(cr, x, y, 30 * u, Hex(0xFF8040), 0.3);
         cairo_arc(cr, x, y, 15 * u, 0, 2 * PI);
-        ShadeFill(cr, x, y, 15 * u, c);
+        ShadedFill(cr, x, y, 15 * u, c);
         Glow(cr, x, y, 8 * u, Hex(0xFFF080), 0.6 + 0.4 * pulse);
         for (int i = 0; i < 3; ++i) {
             double a = ph / 3 + i * 2 * PI / 3;
@@ -361,7 +346,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
             cairo_arc_negative(cr, -10 * u, 0, 7 * u, 0.9, -0.9);
             cairo_close_path(cr);
             cairo_restore(cr);
-            ShadeFill(cr, x, y, 26 * u, Hex(0xB8B0A0));
+            ShadedFill(cr, x, y, 26 * u, Hex(0xB8B0A0));
         }
         break;
     }
@@ -375,7 +360,7 @@ static void Enemy(cairo_t* cr, int kind, int f, double x, double y, double u) {
         cairo_scale(cr, 0.7, 1.2);
         cairo_arc(cr, 0, 0, 11 * u, 0, 2 * PI);
         cairo_restore(cr);
-        ShadeFill(cr, x, y, 12 * u, c);
+        ShadedFill(cr, x, y, 12 * u, c);
         cairo_move_to(cr, x - 4 * u, y + 12 * u);
         cairo_line_to(cr, x, y + 22 * u + 3 * u * pulse);
         cairo_line_to(cr, x + 4 * u, y + 12 * u);

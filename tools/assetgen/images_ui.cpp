@@ -5,15 +5,6 @@
 
 namespace assetgen {
 
-static void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 static void StarField(cairo_t* cr, double x, double y, double w, double h, int n, uint64_t seed, double alpha) {
     Rng rng(seed);
     for (int i = 0; i < n; ++i) {

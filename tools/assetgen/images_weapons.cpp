@@ -80,19 +80,7 @@ static void GenPlayerShot(Output& out) {
 static void GenSubshotLaser(Output& out) {
     cairo_surface_t* s = NewSurface(32, 256);
     cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 32, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 0.3, 0.5, 1.0, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.12, 0.3, 0.5, 1.0, 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 0.3, 0.35, 0.75, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 0.42, 0.7, 0.95, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.58, 0.7, 0.95, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.35, 0.75, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 0.88, 0.3, 0.5, 1.0, 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, 0.3, 0.5, 1.0, 0.0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    BeamFill(cr, 0, 32, 256, Hex(0x4C80FF));
     cairo_destroy(cr);
     Save(out, s, "subshot_laser.png");
 }

@@ -141,8 +141,17 @@ Mesh City() {
     int roof = m.Mat("roof", Hex(0x4A5060), 0.8, 0.6, 0.3);
     int park = m.Mat("park", Hex(0x4C8C50), 0.8, 0.6, 0.35);
     const double hz = 750;
-    m.Quad({-3000, 0, -hz}, {3000, 0, -hz}, {3000, 0, hz}, {-3000, 0, hz}, {0, 1, 0}, ground, 30, 7.5);
-    m.Quad({-130, 0.5, -hz}, {130, 0.5, -hz}, {130, 0.5, hz}, {-130, 0.5, hz}, {0, 1, 0}, road);
+    // Ground and road in 250-unit tiles, so per-vertex lighting from the point light stays smooth.
+    std::vector<double> xs;
+    for (double x = -3000; x <= -250; x += 250) xs.push_back(x);
+    for (double x : {-130.0, 130.0}) xs.push_back(x);
+    for (double x = 250; x <= 3000; x += 250) xs.push_back(x);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (double z = -hz; z < hz; z += 250) {
+            bool isRoad = xs[i] == -130.0;
+            m.Quad({xs[i], 0, z}, {xs[i + 1], 0, z}, {xs[i + 1], 0, z + 250}, {xs[i], 0, z + 250}, {0, 1, 0},
+                   isRoad ? road : ground);
+        }
     for (double z = -hz + 50; z < hz; z += 250)
         m.Quad({-6, 1, z}, {6, 1, z}, {6, 1, z + 120}, {-6, 1, z + 120}, {0, 1, 0}, mark);
     for (int s = -1; s <= 1; s += 2)
@@ -163,6 +172,10 @@ Mesh City() {
                 } else {
                     double a = side * x0, b = side * (x0 + w);
                     m.Box({std::min(a, b), 0, z}, {std::max(a, b), h, z + d}, walls[rng.Int(4)], roof, 64);
+                    if (rng.Uniform() < 0.5) {  // rooftop machinery
+                        double cx = (a + b) / 2, cz = z + d / 2, r = std::min(w, d) * 0.18;
+                        m.Box({cx - r, h, cz - r}, {cx + r, h + r * 1.2, cz + r}, roof, roof, 64);
+                    }
                 }
                 z += d + rng.Range(30, 80);
             }
@@ -266,8 +279,16 @@ Mesh Hall() {
         V3 a = at(k, R, yC), b = at(k + 1, R, yC), c = at(k + 1, R, yF), d = at(k, R, yF);
         V3 inward{-(a.x + b.x) / 2, 0, -(a.z + b.z) / 2};
         m.Quad(a, b, c, d, inward, wall, 4, 4);
-        m.Quad(at(k, R, yF), at(k + 1, R, yF), at(k + 1, 0, yF), at(k, 0, yF), {0, 1, 0}, floorM, 6, 6);
-        m.Quad(at(k, R, yC), at(k + 1, R, yC), at(k + 1, 0, yC), at(k, 0, yC), {0, -1, 0}, ceil);
+        // floor and ceiling as rings of quads around a small centre fan
+        const double rings[5] = {150, 400, 700, 1050, R};
+        m.Tri(at(k, rings[0], yF), at(k + 1, rings[0], yF), {0, yF, 0}, {0, 1, 0}, floorM);
+        m.Tri(at(k, rings[0], yC), at(k + 1, rings[0], yC), {0, yC, 0}, {0, -1, 0}, ceil);
+        for (int i = 0; i < 4; ++i) {
+            m.Quad(at(k, rings[i], yF), at(k + 1, rings[i], yF), at(k + 1, rings[i + 1], yF), at(k, rings[i + 1], yF),
+                   {0, 1, 0}, floorM, 2, 2);
+            m.Quad(at(k, rings[i], yC), at(k + 1, rings[i], yC), at(k + 1, rings[i + 1], yC), at(k, rings[i + 1], yC),
+                   {0, -1, 0}, ceil);
+        }
         // glowing floor rings and a lamp band along the wall
         for (double r : {300.0, 700.0})
             m.Quad(at(k, r, yF + 1), at(k + 1, r, yF + 1), at(k + 1, r + 30, yF + 1), at(k, r + 30, yF + 1), {0, 1, 0},

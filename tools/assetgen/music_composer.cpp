@@ -302,14 +302,14 @@ void RotateToQuietSeam(Mixer& m) {
     std::rotate(m.r.begin(), m.r.begin() + best, m.r.end());
 }
 
+// Levels every track to the same loudness (about -14 dBFS RMS) and rounds off rare peaks with a soft clipper.
 void Master(Mixer& m) {
-    double peak = 1e-9;
-    for (size_t i = 0; i < m.n; ++i) peak = std::max(peak, (double)std::max(std::fabs(m.l[i]), std::fabs(m.r[i])));
-    double g = 1.6 / peak;  // drive into a soft clipper, then settle at about -1 dBFS
-    double norm = 0.89 / std::tanh(1.6);
+    double energy = 1e-12;
+    for (size_t i = 0; i < m.n; ++i) energy += 0.5 * ((double)m.l[i] * m.l[i] + (double)m.r[i] * m.r[i]);
+    double g = std::pow(10.0, -14.0 / 20.0) / std::sqrt(energy / m.n);
     for (size_t i = 0; i < m.n; ++i) {
-        m.l[i] = (float)(std::tanh(m.l[i] * g) * norm);
-        m.r[i] = (float)(std::tanh(m.r[i] * g) * norm);
+        m.l[i] = (float)(0.95 * std::tanh(m.l[i] * g / 0.95));
+        m.r[i] = (float)(0.95 * std::tanh(m.r[i] * g / 0.95));
     }
 }
 

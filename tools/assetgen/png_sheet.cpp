@@ -1,6 +1,7 @@
 // Drawing helpers shared by the image generators: surfaces, PNG output, glows, orbs, stars, lettering, magic circles.
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,45 @@ void Orb(cairo_t* cr, double x, double y, double r, Rgb c) {
     cairo_pattern_add_color_stop_rgba(p, 1.0, rim.r, rim.g, rim.b, 1);
     cairo_set_source(cr, p);
     cairo_arc(cr, x, y, r, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void ShadedFill(cairo_t* cr, double x, double y, double r, Rgb c) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.05, x, y, r * 1.1);
+    Rgb hi = Lighter(c, 0.55), lo = Darker(c, 0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.6, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgba(cr, Darker(c, 0.75), 0.9);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
+    cairo_stroke(cr);
+}
+
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
+    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
+
+void BeamFill(cairo_t* cr, double x0, double w, double h, Rgb c) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x0 + w, 0);
+    Rgb mid = Lighter(c, 0.6);
+    const double stops[9][2] = {{0.0, 0.0}, {0.13, 0.32}, {0.3, 0.88}, {0.42, 1.0}, {0.5, 1.0},
+                                {0.58, 1.0}, {0.7, 0.88}, {0.87, 0.32}, {1.0, 0.0}};
+    for (const auto& st : stops) {
+        double d = std::fabs(st[0] - 0.5);
+        Rgb col = d < 0.01 ? Rgb{1, 1, 1} : (d < 0.1 ? mid : c);
+        cairo_pattern_add_color_stop_rgba(p, st[0], col.r, col.g, col.b, st[1]);
+    }
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x0, 0, w, h);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
