@@ -44,11 +44,18 @@ void FireVolley(Player& p) {
 }
 
 void MoveBlades(Player& p) {
+    // Blades of a stream share a few headings: the step is recomputed only when the heading changes.
+    double lastAngle = 0.0, stepX = BLADE_SPEED * std::cos(0.0), stepY = 0.0;
     for (int i = 0; i < SWORD_STREAMS; i++) {
         for (int k = 0; k < SHOTS_PER_STREAM; k++) {
             if (!p.shotLive[i][k]) continue;
-            p.shotX[i][k] += std::cos(p.shotAngle[i][k]) * BLADE_SPEED;
-            p.shotY[i][k] += std::sin(p.shotAngle[i][k]) * BLADE_SPEED;
+            if (p.shotAngle[i][k] != lastAngle) {
+                lastAngle = p.shotAngle[i][k];
+                stepX = std::cos(lastAngle) * BLADE_SPEED;
+                stepY = std::sin(lastAngle) * BLADE_SPEED;
+            }
+            p.shotX[i][k] += stepX;
+            p.shotY[i][k] += stepY;
             if (ShotOffField(p.shotX[i][k], p.shotY[i][k])) p.shotLive[i][k] = 0;
         }
     }
