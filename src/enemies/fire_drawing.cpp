@@ -42,6 +42,7 @@ template <typename Slot>
 void DrawLasers(const Slot& slot, const int* laserCells, int strength) {
     const int count = Count(slot.laserState);
     for (int k = 0; k < count; k++) {
+        if (slot.laserState[k] == LASER_OFF) continue;
         const double ox = slot.laserX[k], oy = slot.laserY[k], a = slot.laserAngle[k];
         const double ex = ox + slot.laserLength[k] * std::cos(a);
         const double ey = oy + slot.laserLength[k] * std::sin(a);

@@ -58,15 +58,16 @@ void MoveBulletsAndCurves(Slot& slot) {
     }
     const int curves = Count(slot.curveLive);
     for (int c = 0; c < curves; c++) {
+        // A dead curve's head would drift on its last velocity, but nothing reads a dead curve and
+        // firing it again rewrites every point, so only live curves are moved.
+        if (slot.curveLive[c] != 1) continue;
         double* px = slot.curveX[c];
         double* py = slot.curveY[c];
         double* pa = slot.curveAngle[c];
-        // The head moves whether or not the curve is live.
         double oldX = px[0], oldY = py[0], oldA = pa[0];
         px[0] += slot.curveVx[c];
         py[0] += slot.curveVy[c];
         pa[0] = std::atan2(slot.curveVy[c], slot.curveVx[c]);
-        if (slot.curveLive[c] != 1) continue;
         // The tail follows like a snake: each point lagging more than two segments behind its
         // predecessor jumps into the predecessor's old place; the first one close enough stops the cascade.
         double step = slot.curveLength[c] * 2 / 50;
