@@ -120,6 +120,7 @@ void UpdatePlayer(Player& p) {
         }
     }
     if (SubStep == LAST_SUB_STEP && p.hitFxActive == 1) {
+        // Ends after timer 31 although the last two rings are still growing; kept on purpose.
         if (p.hitFxTimer > 30) {
             p.hitFxActive = 0;
             p.hitFxTimer = 0;
@@ -178,6 +179,7 @@ void UpdateDeath(Player& p) {
         p.deathTimer = -1;
         if (p.lives <= 0) EndGame(p);
     }
+    // Also runs for the absent ship after game over, clamping it from (0, 0) into the field; kept on purpose.
     if (p.invulnTimer > 150 && p.bombActive == 0) {
         p.x += p.driftX;
         p.y += p.driftY;

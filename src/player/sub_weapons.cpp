@@ -80,6 +80,7 @@ void UpdateUpperLaser(Player& p, int d) {
     }
 }
 
+// The picture is 600 tall while the hit area reaches up without end; kept on purpose.
 void DrawUpperLaser(const Player& p, int d) {
     double lx = p.subX[d][0], ly = p.subY[d][0];
     int hw = UpperLaserHalfWidth(p.deployTimer[d]);
