@@ -166,6 +166,7 @@ void UpdateBossSlot(BossSlot& slot) {
         return;
     }
     if (entryState != 1) return;
+    // A boss lost off the field in this sub-step still counts its clock and holds the timer once more.
     MoveBoss(slot);
     if (SubStep == LAST_SUB_STEP) slot.clock += 1;
     if (freezeFlag == 1) return;

@@ -51,6 +51,7 @@ void UpdateEnemySlot(EnemySlot& slot) {
     if (freezeFlag == 0) RunShotPattern(slot);
     MoveEnemyBullets(slot);
     if (SubStep == LAST_SUB_STEP && slot.explosionActive == 1) {
+        // Kept as the game has it: the timer is set back to 0 and then counted, so it rests at 1.
         if (slot.explosionTimer > 30) {
             slot.explosionTimer = 0;
             slot.explosionActive = 0;

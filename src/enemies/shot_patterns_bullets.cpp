@@ -31,6 +31,7 @@ void Rings(EnemySlot& slot, const PatternStep& p) {
 }
 
 void UpwardSpray(EnemySlot& slot, const PatternStep& p) {
+    // Volley w uses entries 4mw to 4mw + 2m - 1: the gaps between volleys are kept as the game has them.
     const int m = p.d + 2;
     for (int w = 0; w <= 3; w++) {
         if (p.canFire && p.age == 60 + 20 * w)

@@ -88,6 +88,7 @@ void AimedLancesThree(EnemySlot& slot, const PatternStep& p) {
     const int v = p.d + 2;
     for (int i = 0; i <= 2; i++) {
         if (p.canFire && p.age == 70) PlaceLaser(slot, i, slot.x, slot.y, Aim(slot) + (i - 1) * PI / 6, 10, 0, 1, LASER_BEAM);
+        // Growth starts in the firing frame itself (after each sub-step's set-up), as the game has it.
         if (p.alive && p.age >= 70 && p.age <= 85) slot.laserLength[i] += v;
         if (p.age > 85 || !p.alive) FlyLaser(slot, i, v);
     }
