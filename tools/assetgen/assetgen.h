@@ -73,7 +73,8 @@ void GenBosses(Output& out);     // boss sheets and auras
 void GenPlayer(Output& out);     // player.png, portraits, silhouette
 void GenUi(Output& out);         // frame, logo, icons, plates, previews, loading screen
 void GenSounds(Output& out);     // *.wav
-void GenMusic(Output& out, const std::vector<std::string>& only);  // *.mp3 (all when only is empty)
+// *.mp3 (all when only is empty); tracks whose index mod parts equals part, so several threads can share the work.
+void GenMusic(Output& out, const std::vector<std::string>& only, int part = 0, int parts = 1);
 void GenModels(Output& out);     // *.mqo and their textures
 
 // One generator group per subject; the test generates a few of them twice to check determinism.

@@ -79,10 +79,13 @@ bool Generate(const std::string& dirIn, unsigned groups, std::string& err, const
     if (!MakeDirs(dir, err)) return false;
     if ((groups & (G_ALL & ~(G_SOUNDS | G_MUSIC))) && !CheckFonts(err)) return false;
 
-    // Music is the long part: it runs on a second thread while the pictures are drawn.
-    Output musicOut{dir, "", {}};
-    std::thread musicThread;
-    if (groups & G_MUSIC) musicThread = std::thread([&] { GenMusic(musicOut, music); });
+    // Music is the long part: two threads share the tracks while the pictures are drawn.
+    const int kMusicThreads = 2;
+    std::vector<Output> musicOut(kMusicThreads, Output{dir, "", {}});
+    std::vector<std::thread> musicThreads;
+    if (groups & G_MUSIC)
+        for (int t = 0; t < kMusicThreads; ++t)
+            musicThreads.emplace_back([&, t] { GenMusic(musicOut[t], music, t, kMusicThreads); });
 
     Output out{dir, "", {}};
     struct Step { unsigned g; void (*fn)(Output&); };
@@ -92,9 +95,10 @@ bool Generate(const std::string& dirIn, unsigned groups, std::string& err, const
     for (const Step& s : steps) {
         if ((groups & s.g) && out.err.empty()) s.fn(out);
     }
-    if (musicThread.joinable()) musicThread.join();
+    for (std::thread& t : musicThreads) t.join();
     if (!out.err.empty()) { err = out.err; return false; }
-    if (!musicOut.err.empty()) { err = musicOut.err; return false; }
+    for (const Output& m : musicOut)
+        if (!m.err.empty()) { err = m.err; return false; }
     return true;
 }
 

@@ -305,37 +305,93 @@ static void GenPortraits(Output& out) {
     }
 }
 
-// Title silhouette: the heroine on her broom in deep blue against a pale moon.
+// Title silhouette: the heroine riding her broom up and to the right, in deep blue against a pale moon.
 static void GenSilhouette(Output& out) {
     cairo_surface_t* s = NewSurface(300, 400);
     cairo_t* cr = cairo_create(s);
     Glow(cr, 170, 170, 150, Hex(0xF0E8C0), 0.55);
     cairo_arc(cr, 170, 170, 95, 0, 2 * PI);
-    SetRgba(cr, Hex(0xF8F0D8), 0.85);
+    SetRgba(cr, Hex(0xF8F0D8), 0.9);
     cairo_fill(cr);
-    cairo_push_group(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 150, 210);
-    cairo_rotate(cr, -0.35);
-    cairo_move_to(cr, -120, 40);
-    cairo_line_to(cr, 120, 40);
+    SetRgba(cr, Hex(0x141838), 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // broom handle and bristles
+    cairo_move_to(cr, 62, 292);
+    cairo_line_to(cr, 286, 204);
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    cairo_move_to(cr, -118, 36);
-    cairo_line_to(cr, -150, 20);
-    cairo_line_to(cr, -156, 62);
-    cairo_line_to(cr, -118, 46);
+    cairo_move_to(cr, 70, 286);
+    cairo_curve_to(cr, 50, 290, 25, 296, 4, 318);
+    cairo_curve_to(cr, 22, 318, 30, 326, 12, 344);
+    cairo_curve_to(cr, 40, 330, 60, 318, 76, 302);
     cairo_close_path(cr);
     cairo_fill(cr);
-    DrawFigure(cr, Miravel(), 0, -20, 1.1, 1.0, true);
+    // cape and skirt streaming back
+    cairo_move_to(cr, 170, 206);
+    cairo_curve_to(cr, 140, 214, 110, 222, 78, 250);
+    cairo_curve_to(cr, 96, 248, 100, 256, 88, 270);
+    cairo_curve_to(cr, 108, 262, 116, 270, 110, 282);
+    cairo_curve_to(cr, 130, 268, 150, 262, 162, 258);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // torso leaning forward
+    cairo_move_to(cr, 150, 262);
+    cairo_curve_to(cr, 152, 236, 164, 214, 180, 200);
+    cairo_line_to(cr, 192, 210);
+    cairo_curve_to(cr, 182, 226, 174, 246, 172, 262);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // legs hanging side-saddle, boots forward
+    cairo_move_to(cr, 156, 258);
+    cairo_curve_to(cr, 172, 262, 186, 268, 190, 274);
+    cairo_curve_to(cr, 186, 286, 180, 296, 178, 304);
+    cairo_line_to(cr, 194, 306);
+    cairo_line_to(cr, 192, 312);
+    cairo_line_to(cr, 170, 310);
+    cairo_curve_to(cr, 170, 296, 174, 284, 176, 278);
+    cairo_curve_to(cr, 166, 276, 156, 272, 150, 268);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // arm reaching to the handle
+    cairo_move_to(cr, 184, 208);
+    cairo_curve_to(cr, 196, 220, 206, 228, 216, 232);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    cairo_arc(cr, 218, 232, 5.5, 0, 2 * PI);
+    cairo_fill(cr);
+    // head, hair streaming back
+    cairo_arc(cr, 192, 184, 14, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, 182, 176);
+    cairo_curve_to(cr, 160, 176, 140, 188, 118, 186);
+    cairo_curve_to(cr, 130, 194, 126, 198, 112, 204);
+    cairo_curve_to(cr, 136, 204, 150, 200, 168, 204);
+    cairo_curve_to(cr, 176, 200, 180, 196, 184, 190);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // witch hat: wide brim, cone bent backwards with a curled tip
+    cairo_save(cr);
+    cairo_translate(cr, 190, 172);
+    cairo_rotate(cr, -0.25);
+    cairo_scale(cr, 1, 0.28);
+    cairo_arc(cr, 0, 0, 30, 0, 2 * PI);
     cairo_restore(cr);
-    cairo_pop_group_to_source(cr);
-    // Paint the whole group in one flat colour: a silhouette.
-    cairo_pattern_t* mask = cairo_get_source(cr);
-    cairo_pattern_reference(mask);
-    SetRgba(cr, Hex(0x141838), 1);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
+    cairo_fill(cr);
+    cairo_move_to(cr, 176, 172);
+    cairo_curve_to(cr, 172, 150, 160, 128, 140, 118);
+    cairo_curve_to(cr, 130, 114, 124, 120, 128, 126);
+    cairo_curve_to(cr, 134, 122, 140, 124, 146, 130);
+    cairo_curve_to(cr, 160, 140, 196, 150, 206, 166);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // trail of sparkles behind the broom
+    Rng rng(8);
+    for (int i = 0; i < 14; ++i) {
+        double t = i / 14.0;
+        Star(cr, 30 - t * 26 + rng.Range(-8, 8), 330 + t * 60 + rng.Range(-8, 8), 6 - t * 3, 2 - t, 4, 0);
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     Save(out, s, "title_silhouette.png");
 }

@@ -1,4 +1,5 @@
 // Screens and menus: side-panel frame, logo, icons, boss marker, level plates, loadout previews, loading screen art.
+#include <algorithm>
 #include <cmath>
 
 #include "assetgen.h"
@@ -219,9 +220,14 @@ static void GenLevelPlates(Output& out) {
         cairo_save(cr);
         cairo_rectangle(cr, 14, y0 + 22, 472, 136);
         cairo_clip(cr);
+        cairo_push_group(cr);
         MagicCircle(cr, 420, y0 + 90, 80, Lighter(c, 0.2), 500 + i, i);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.55);
         cairo_restore(cr);
-        Text(cr, kBrushFace, 70, names[i], 50, y0 + 42, {1, 1, 1}, 1.0, false, 6, Darker(c, 0.7));
+        // the name fits left of the circle
+        double px = std::min(70.0, 70.0 * 240.0 / TextWidth(cr, kBrushFace, 70, names[i]));
+        Text(cr, kBrushFace, px, names[i], 50, y0 + 42 + (70 - px) * 0.5, {1, 1, 1}, 1.0, false, 6, Darker(c, 0.7));
         for (int k = 0; k <= i; ++k) {
             Star(cr, 60 + k * 30, y0 + 132, 11, 4.5, 5, -PI / 2);
             SetRgba(cr, Hex(0xFFE070), 1);

@@ -12,15 +12,19 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1];
     auto t0 = std::chrono::steady_clock::now();
+    // A stamp from an earlier run must not vouch for a run that fails half-way.
+    std::string stamp = dir + "/.stamp";
+    std::remove(stamp.c_str());
     std::string err;
     if (!assetgen::Generate(dir, assetgen::G_ALL, err)) {
         std::fprintf(stderr, "wandfire-assetgen: %s\n", err.c_str());
         return 1;
     }
     // The stamp is written last: its presence means the whole set is complete.
-    std::string stamp = dir + "/.stamp";
     FILE* f = std::fopen(stamp.c_str(), "wb");
-    if (!f || std::fputs("wandfire assets complete\n", f) < 0 || std::fclose(f) != 0) {
+    bool stamped = f && std::fputs("wandfire assets complete\n", f) >= 0;
+    if (f && std::fclose(f) != 0) stamped = false;
+    if (!stamped) {
         std::fprintf(stderr, "wandfire-assetgen: cannot write %s\n", stamp.c_str());
         return 1;
     }

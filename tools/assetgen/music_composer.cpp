@@ -335,8 +335,10 @@ const std::vector<TrackSpec>& Tracks() {
 
 }  // namespace
 
-void GenMusic(Output& out, const std::vector<std::string>& only) {
-    for (const TrackSpec& sp : Tracks()) {
+void GenMusic(Output& out, const std::vector<std::string>& only, int part, int parts) {
+    for (size_t index = 0; index < Tracks().size(); ++index) {
+        const TrackSpec& sp = Tracks()[index];
+        if ((int)(index % parts) != part) continue;
         if (!only.empty() && std::find(only.begin(), only.end(), sp.file) == only.end()) continue;
         // Whole phrases of 8 bars, at least minSeconds; the bar length is a whole number of 16ths of samples.
         size_t sixteenth = (size_t)std::lround(kRate * 60.0 / sp.bpm / 4.0);
