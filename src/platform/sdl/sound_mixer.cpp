@@ -1,6 +1,8 @@
 // Sounds through SDL_mixer: every WAV or MP3 is decoded whole into a chunk (on the worker while
 // asynchronous loading is on), so each handle can sound three times at once with its own volume.
 // Without an audio device the game runs silent: loads succeed, plays do nothing.
+#include <dlfcn.h>
+
 #include <cstdio>
 
 #include "platform/sdl/sdl_internal.h"
@@ -11,6 +13,17 @@ namespace {
 
 constexpr int MIXER_CHANNELS = 64;
 constexpr int MAX_MIXER_CHANNELS = 256;
+
+// ALSA prints several lines of its own when there is no sound card; the one line below says it.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);   // kept loaded for SDL
+    if (!alsa) return;
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(QuietAlsaError);
+}
 
 int MixVolume(int volume) { return volume * MIX_MAX_VOLUME / 255; }
 
@@ -34,6 +47,7 @@ void FreeSlotSound(int handle, AssetSlot& slot) {
 
 int InitSound() {
     screen.audioOpen = 0;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "wandfire: no audio device; running silent (%s)\n", SDL_GetError());
         return 0;

@@ -104,6 +104,16 @@ int PlatformInit(const PlatformConfig& config) {
         std::fprintf(stderr, "wandfire: cannot open a window (%s)\n", SDL_GetError());
         return -1;
     }
+    // SDL falls back to its invisible "offscreen" driver when there is no display; a game nobody
+    // can see is a failure unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
+        !(requested && !SDL_strcasecmp(requested, driver))) {
+        std::fprintf(stderr, "wandfire: no display to open a window on (DISPLAY is not set)\n");
+        SDL_Quit();
+        return -1;
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (screen.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
