@@ -13,3 +13,32 @@ void MusicRoom();
 int PauseMenu();
 // Returns 1 when the player continues.
 int ContinueMenu();
+
+// Title menu: sub-state (0 main menu, 1 level, 2 loadout, 3 practice stage, 4 start), frames since
+// the sub-state was entered, highlighted entry, and the blink of a confirmed choice (-1 while choosing).
+constexpr int TITLE_MAIN_MENU = 0;
+constexpr int TITLE_LEVEL_CHOICE = 1;
+constexpr int TITLE_LOADOUT_CHOICE = 2;
+constexpr int TITLE_STAGE_CHOICE = 3;
+constexpr int TITLE_START = 4;
+extern int titleSubState;
+extern int titleCounter;
+extern int titleCursor;
+extern int decisionTimer;
+
+// Option menu: entry under the cursor (0 window mode .. 5 back), frames since the list or the help
+// page was opened, and whether the help page is shown.
+extern int optionCursor;
+extern int optionCounter;
+extern int helpShown;
+
+// Music room: frames since entering, highlighted entry (6 is "Back"), track started last.
+extern int musicRoomCounter;
+extern int musicRoomCursor;
+extern int musicRoomPlaying;
+
+// Pause and continue menus: cursor and confirmation page of each.
+extern int pauseCursor;
+extern int pauseConfirm;
+extern int continueCursor;
+extern int continueConfirm;

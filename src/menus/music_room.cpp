@@ -1,0 +1,55 @@
+// The music room: the title, stage and boss themes, each played looped on Z; "Back" or X returns to
+// the title with the title theme started again.
+#include "menus/menu_common.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "shell/asset_catalogue.h"
+#include "shell/shell_state.h"
+
+int musicRoomCounter = 0;
+int musicRoomCursor = 0;
+int musicRoomPlaying = 0;
+
+namespace {
+
+constexpr int TRACK_ENTRIES = 6;            // entries 0..5 play MusicTable[entry]
+constexpr int ENTRY_BACK = 6;
+constexpr int MUSIC_ROOM_ENTRIES = 7;
+
+const char* const ENTRY_TEXTS[MUSIC_ROOM_ENTRIES] = {
+    "OPNING", "STAGE 1", "STAGE 2", "STAGE 3",
+    "STAGE 1\xa5" "2 BOSS",                 // "STAGE 1･2 BOSS"
+    "STAGE 3 BOSS", "Back",
+};
+
+void LeaveMusicRoom() {
+    StopSound(MusicTable[musicRoomPlaying]);
+    PlaySound(titleMusic, PLAY_LOOP);
+    Scene = SCENE_TITLE;
+    musicRoomCounter = 0;
+    musicRoomPlaying = 0;
+    musicRoomCursor = 0;
+}
+
+}  // namespace
+
+void MusicRoom() {
+    DrawMenuBackdrop();
+    DrawMenuLogoAndSilhouette();
+    DrawText(400, 270, "Music Room", MENU_YELLOW, menuAssets.fontLarge);
+    musicRoomCounter += 1;
+    const int n = musicRoomCounter;
+    for (int i = 0; i < MUSIC_ROOM_ENTRIES; i++) {
+        const int x = n < MENU_SLIDE_FRAMES ? 520 + 30 * i - (4 + i) * n : 400;
+        DrawMenuEntry(x, 320 + 40 * i, ENTRY_TEXTS[i], i == musicRoomCursor);
+    }
+    if (n < MENU_SLIDE_FRAMES) return;
+    musicRoomCursor = MoveMenuCursor(musicRoomCursor, MUSIC_ROOM_ENTRIES);
+    if (KeyPressed(KEY_Z) && musicRoomCursor < TRACK_ENTRIES) {
+        StopSound(MusicTable[musicRoomPlaying]);
+        PlaySound(MusicTable[musicRoomCursor], PLAY_LOOP);
+        musicRoomPlaying = musicRoomCursor;
+    }
+    if ((KeyPressed(KEY_Z) && musicRoomCursor == ENTRY_BACK) || KeyPressed(KEY_X)) LeaveMusicRoom();
+}

@@ -1,0 +1,183 @@
+// The option menu: window mode (applied on leaving), music and effect volumes acting at once,
+// defaults, and the help page with the controls and the story introduction.
+#include <cstdio>
+
+#include "menus/menu_common.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "shell/asset_catalogue.h"
+#include "shell/shell_state.h"
+
+int optionCursor = 0;
+int optionCounter = 0;
+int helpShown = 0;
+
+namespace {
+
+constexpr int ENTRY_WINDOW_MODE = 0;
+constexpr int ENTRY_BGM = 1;
+constexpr int ENTRY_SE = 2;
+constexpr int ENTRY_DEFAULT = 3;
+constexpr int ENTRY_HELP = 4;
+constexpr int ENTRY_BACK = 5;
+constexpr int OPTION_ENTRIES = 6;
+
+constexpr int SAMPLE_SOUND_PERIOD = 60;     // frames between plays of the sample effect on "SE"
+constexpr int HELP_SLIDE_FRAMES = 60;
+
+// Slide-in start x and final x of each entry (y = 360 + 40 i).
+const int ENTRY_START_X[OPTION_ENTRIES] = {470, 550, 580, 610, 640, 670};
+const int ENTRY_FINAL_X[OPTION_ENTRIES] = {350, 400, 400, 400, 400, 400};
+
+// "操作方法", "ストーリー"
+const char CONTROLS_HEADING[] = "\x91\x80\x8d\xec\x95\xfb\x96\x40";
+const char STORY_HEADING[] = "\x83\x58\x83\x67\x81\x5b\x83\x8a\x81\x5b";
+
+const char* const CONTROL_LINES[6] = {
+    // "十字キー･･･移動/メニューの選択"
+    "\x8f\x5c\x8e\x9a\x83\x4c\x81\x5b\xa5\xa5\xa5\x88\xda\x93\xae/\x83\x81\x83\x6a\x83\x85\x81\x5b\x82\xcc\x91"
+    "\x49\x91\xf0",
+    // "左SHIFTキー･･･長押しで低速移動"
+    "\x8d\xb6SHIFT\x83\x4c\x81\x5b\xa5\xa5\xa5\x92\xb7\x89\x9f\x82\xb5\x82\xc5\x92\xe1\x91\xac\x88\xda\x93\xae",
+    // "Zキー･･･メインショット/会話を進める/決定"
+    "Z\x83\x4c\x81\x5b\xa5\xa5\xa5\x83\x81\x83\x43\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67/\x89\xef\x98\x62\x82"
+    "\xf0\x90\x69\x82\xdf\x82\xe9/\x8c\x88\x92\xe8",
+    // "Xキー･･･ボム/キャンセル"
+    "X\x83\x4c\x81\x5b\xa5\xa5\xa5\x83\x7b\x83\x80/\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b",
+    // "A or Sキー･･･サブウェポンの展開(M-Powerを20消費)"
+    "A or S\x83\x4c\x81\x5b\xa5\xa5\xa5\x83\x54\x83\x75\x83\x45\x83\x46\x83\x7c\x83\x93\x82\xcc\x93\x57\x8a\x4a"
+    "(M-Power\x82\xf0" "20\x8f\xc1\x94\xef)",
+    // "M-Powerが40以下の時は自動で回復します。"
+    "M-Power\x82\xaa" "40\x88\xc8\x89\xba\x82\xcc\x8e\x9e\x82\xcd\x8e\xa9\x93\xae\x82\xc5\x89\xf1\x95\x9c\x82\xb5"
+    "\x82\xdc\x82\xb7\x81\x42",
+};
+
+const char* const STORY_LINES[3] = {
+    // "ある日、村じゅうの魔法道具が一斉に暴れ出した。"
+    "\x82\xa0\x82\xe9\x93\xfa\x81\x41\x91\xba\x82\xb6\x82\xe3\x82\xa4\x82\xcc\x96\x82\x96\x40\x93\xb9\x8b\xef\x82"
+    "\xaa\x88\xea\x90\xc4\x82\xc9\x96\x5c\x82\xea\x8f\x6f\x82\xb5\x82\xbd\x81\x42",
+    // "村の見習い魔法使いの少女は、その原因を確かめるため、"
+    "\x91\xba\x82\xcc\x8c\xa9\x8f\x4b\x82\xa2\x96\x82\x96\x40\x8e\x67\x82\xa2\x82\xcc\x8f\xad\x8f\x97\x82\xcd\x81"
+    "\x41\x82\xbb\x82\xcc\x8c\xb4\x88\xf6\x82\xf0\x8a\x6d\x82\xa9\x82\xdf\x82\xe9\x82\xbd\x82\xdf\x81\x41",
+    // "杖を手に、空の彼方へと飛び立つのだった。"
+    "\x8f\xf1\x82\xf0\x8e\xe8\x82\xc9\x81\x41\x8b\xf3\x82\xcc\x94\xde\x95\xfb\x82\xd6\x82\xc6\x94\xf2\x82\xd1\x97"
+    "\xa7\x82\xc2\x82\xcc\x82\xbe\x82\xc1\x82\xbd\x81\x42",
+};
+
+int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+// Volumes 0..100 map onto the platform's 0..255.
+void ApplyMusicVolume() {
+    for (int handle : MusicTable) SetSoundVolume(handle, bgmVolume * 255 / 100);
+}
+
+void ApplyEffectVolume() {
+    for (int handle : SeTable) SetSoundVolume(handle, seVolume * 255 / 100);
+}
+
+// Left (-1) or Right (+1) on the entry under the cursor.
+void ChangeSetting(int step) {
+    switch (optionCursor) {
+    case ENTRY_WINDOW_MODE:
+        windowMode = windowMode ? 0 : 1;
+        break;
+    case ENTRY_BGM:
+        bgmVolume = Clamp(bgmVolume + step, 0, 100);
+        ApplyMusicVolume();
+        break;
+    case ENTRY_SE:
+        seVolume = Clamp(seVolume + step, 0, 100);
+        ApplyEffectVolume();
+        break;
+    default:
+        break;
+    }
+}
+
+void RestoreDefaults() {
+    windowMode = 1;
+    bgmVolume = 100;
+    seVolume = 100;
+    ApplyMusicVolume();
+    ApplyEffectVolume();
+}
+
+// Applies the window mode and re-creates every graphic, whether or not the mode changed.
+void LeaveOptionMenu(GameWorld& world) {
+    SetWindowMode(windowMode);
+    SetAsyncLoading(0);
+    ReloadGraphics(world);
+    Scene = SCENE_TITLE;
+    optionCounter = 0;
+    optionCursor = 0;
+    helpShown = 0;
+}
+
+void DrawEntries(int n) {
+    char texts[OPTION_ENTRIES][32];
+    std::snprintf(texts[ENTRY_WINDOW_MODE], sizeof texts[0], "Window Mode: %s",
+                  windowMode ? "Window" : "Full Screen");
+    std::snprintf(texts[ENTRY_BGM], sizeof texts[0], "BGM: %3d%%", bgmVolume);
+    std::snprintf(texts[ENTRY_SE], sizeof texts[0], "SE: %3d%%", seVolume);
+    std::snprintf(texts[ENTRY_DEFAULT], sizeof texts[0], "Default");
+    std::snprintf(texts[ENTRY_HELP], sizeof texts[0], "Help");
+    std::snprintf(texts[ENTRY_BACK], sizeof texts[0], "Back");
+    for (int i = 0; i < OPTION_ENTRIES; i++) {
+        const int x = n < MENU_SLIDE_FRAMES ? ENTRY_START_X[i] - (4 + i) * n : ENTRY_FINAL_X[i];
+        DrawMenuEntry(x, 360 + 40 * i, texts[i], i == optionCursor);
+    }
+}
+
+void RunList(GameWorld& world, int n) {
+    DrawText(400, 300, "Option", MENU_YELLOW, menuAssets.fontLarge);
+    DrawEntries(n);
+    if (n < MENU_SLIDE_FRAMES) return;
+    if (optionCursor == ENTRY_SE) {
+        if (n % SAMPLE_SOUND_PERIOD == 0) PlaySound(SeTable[0], PLAY_ONCE);
+    } else {
+        StopSound(SeTable[0]);
+    }
+    optionCursor = MoveMenuCursor(optionCursor, OPTION_ENTRIES);
+    // Left and Right act once per press, without auto-repeat.
+    if (KeyPressed(KEY_LEFT)) ChangeSetting(-1);
+    if (KeyPressed(KEY_RIGHT)) ChangeSetting(+1);
+    if (KeyPressed(KEY_Z)) {
+        if (optionCursor == ENTRY_DEFAULT) {
+            RestoreDefaults();
+        } else if (optionCursor == ENTRY_HELP) {
+            helpShown = 1;
+            optionCounter = 0;
+            return;
+        } else if (optionCursor == ENTRY_BACK) {
+            LeaveOptionMenu(world);
+            return;
+        }
+    }
+    if (KeyPressed(KEY_X)) LeaveOptionMenu(world);
+}
+
+void RunHelpPage(int n) {
+    const int slide = n < HELP_SLIDE_FRAMES;
+    DrawText(slide ? 580 - 3 * n : 400, 290, CONTROLS_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+    for (int i = 0; i < 6; i++)
+        DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, CONTROL_LINES[i], MENU_WHITE, DEFAULT_FONT);
+    DrawText(slide ? 700 - 5 * n : 400, 470, STORY_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+    for (int i = 0; i < 3; i++)
+        DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, STORY_LINES[i], MENU_WHITE, DEFAULT_FONT);
+    if (slide) return;
+    if (KeyPressed(KEY_X) || KeyPressed(KEY_Z)) {
+        helpShown = 0;
+        optionCounter = 0;
+    }
+}
+
+}  // namespace
+
+void OptionMenu(GameWorld& world) {
+    DrawMenuBackdrop();
+    DrawMenuLogoAndSilhouette();
+    optionCounter += 1;
+    if (helpShown) RunHelpPage(optionCounter);
+    else RunList(world, optionCounter);
+}

@@ -1,0 +1,183 @@
+// Pause and continue menus: cursor and confirmation pages, the forced "No" without continues, and
+// what retry and continue do to the game through the scene dispatch.
+#include <memory>
+
+#include "menu_fixture.h"
+#include "shell/scenes.h"
+
+namespace {
+
+// "→"
+const char ARROW[] = "\x81\xa8";
+
+// A world ready for StartGame: the dialogue records get the text buffers start-up would allocate.
+struct ReadyWorld {
+    std::unique_ptr<GameWorld> world{new GameWorld()};
+    char lines[DIALOGUE_RECORDS][DIALOGUE_LINES][DIALOGUE_LINE_BYTES] = {};
+    char rows[DIALOGUE_RECORDS][DIALOGUE_ROWS][DIALOGUE_ROW_BYTES] = {};
+
+    ReadyWorld() {
+        for (int r = 0; r < DIALOGUE_RECORDS; r++) {
+            for (int i = 0; i < DIALOGUE_LINES; i++) world->dialogues[r].lines[i] = lines[r][i];
+            for (int i = 0; i < DIALOGUE_ROWS; i++) world->dialogues[r].rows[i] = rows[r][i];
+        }
+    }
+};
+
+struct PauseContinueTest : MenuFixture {
+    int Pause(const std::vector<int>& keys = {}) {
+        BeginFrame(keys);
+        return PauseMenu();
+    }
+    int Continue(const std::vector<int>& keys = {}) {
+        BeginFrame(keys);
+        return ContinueMenu();
+    }
+    static int ArrowY() {
+        int arrow = FindText(ARROW);
+        return arrow < 0 ? -1 : HeadlessDraw(arrow).y[0];
+    }
+};
+
+TEST_F(PauseContinueTest, PauseResumesOnlyThroughTheFirstEntry) {
+    Scene = SCENE_PAUSE;
+    EXPECT_EQ(Pause({KEY_ESCAPE}), 0);
+    EXPECT_EQ(Pause({KEY_X}), 0);
+    EXPECT_EQ(Scene, SCENE_PAUSE);
+    Pause({KEY_UP});
+    EXPECT_EQ(pauseCursor, 2);
+    Pause();
+    EXPECT_EQ(ArrowY(), 120);
+    Pause({KEY_DOWN});
+    Pause();
+    Pause({KEY_DOWN});      // Down held over two frames would count once
+    EXPECT_EQ(pauseCursor, 1);
+    Pause();
+    Pause({KEY_UP});
+    Pause({KEY_Z});
+    EXPECT_EQ(Scene, SCENE_PLAY);
+    EXPECT_EQ(pauseCursor, 0);
+}
+
+TEST_F(PauseContinueTest, ConfirmationPagesAndXBackToResume) {
+    Scene = SCENE_PAUSE;
+    Pause({KEY_DOWN});
+    Pause({KEY_Z});
+    EXPECT_EQ(pauseConfirm, 1);
+    Pause();
+    // "本当にリトライしますか？"
+    EXPECT_GE(FindText("\x96\x7b\x93\x96\x82\xc9\x83\x8a\x83\x67\x83\x89\x83\x43\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81"
+                       "\x48"),
+              0);
+    Pause({KEY_X});
+    EXPECT_EQ(pauseConfirm, 0);
+    EXPECT_EQ(pauseCursor, 0);
+    EXPECT_EQ(Scene, SCENE_PAUSE);
+    Pause({KEY_UP});
+    Pause({KEY_Z});
+    Pause();
+    EXPECT_EQ(Pause({KEY_Z}), 0);
+    EXPECT_EQ(Scene, SCENE_TITLE);
+    EXPECT_EQ(pauseConfirm, 0);
+    EXPECT_EQ(pauseCursor, 0);
+}
+
+TEST_F(PauseContinueTest, RetryReturnsOneOnceConfirmed) {
+    Scene = SCENE_PAUSE;
+    Pause({KEY_DOWN});
+    EXPECT_EQ(Pause({KEY_Z}), 0);
+    EXPECT_EQ(Pause({KEY_Z}), 0);   // still held: not a new press
+    EXPECT_EQ(Pause(), 0);
+    EXPECT_EQ(Pause({KEY_Z}), 1);
+    EXPECT_EQ(Scene, SCENE_PLAY);
+    EXPECT_EQ(pauseConfirm, 0);
+    EXPECT_EQ(pauseCursor, 0);
+}
+
+TEST_F(PauseContinueTest, WithoutContinuesTheArrowStaysOnNo) {
+    Scene = SCENE_CONTINUE;
+    continuesLeft = 0;
+    Continue();
+    EXPECT_EQ(ArrowY(), 150);
+    // "残りコンティニュー: 0"
+    EXPECT_GE(FindText("\x8e\x63\x82\xe8\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b: 0"), 0);
+    int gameOver = FindText("Game Over");
+    ASSERT_GE(gameOver, 0);
+    EXPECT_EQ(HeadlessDraw(gameOver).color, 0xFF0000u);
+    EXPECT_EQ(HeadlessDraw(gameOver).handle, FONT_LARGE);
+    for (int key : {KEY_UP, KEY_DOWN, KEY_UP}) {
+        Continue({key});
+        EXPECT_EQ(continueCursor, 1);
+        Continue();
+        EXPECT_EQ(ArrowY(), 150);
+    }
+    EXPECT_EQ(Continue({KEY_Z}), 0);
+    EXPECT_EQ(continueConfirm, 1);
+    EXPECT_EQ(continuesLeft, 0);
+    Continue();
+    EXPECT_GE(FindText("Really?"), 0);
+    EXPECT_EQ(ArrowY(), 120);
+    EXPECT_EQ(Continue({KEY_Z}), 0);    // "Yes": back to the title
+    EXPECT_EQ(Scene, SCENE_TITLE);
+    EXPECT_EQ(continueConfirm, 0);
+    EXPECT_EQ(continueCursor, 0);
+}
+
+TEST_F(PauseContinueTest, ReallyNoGoesBackToTheQuestion) {
+    Scene = SCENE_CONTINUE;
+    continuesLeft = 2;
+    Continue({KEY_DOWN});
+    Continue({KEY_Z});
+    ASSERT_EQ(continueConfirm, 1);
+    Continue({KEY_DOWN});
+    Continue({KEY_Z});
+    EXPECT_EQ(continueConfirm, 0);
+    EXPECT_EQ(continueCursor, 0);
+    EXPECT_EQ(Scene, SCENE_CONTINUE);
+    EXPECT_EQ(continuesLeft, 2);
+}
+
+TEST_F(PauseContinueTest, ContinueResetsTheShipWithSixtyMPowerAndNoScore) {
+    std::unique_ptr<ReadyWorld> ready(new ReadyWorld());
+    GameWorld* world = ready->world.get();
+    Difficulty = DIFFICULTY_NORMAL;
+    Loadout = LOADOUT_LASER;
+    practiceStage = 0;
+    StartGame(*world);
+    world->player.lives = 0;
+    world->player.mPower = 5;
+    score = 12345;
+    const int timer = StageTimer;
+    continuesLeft = 3;
+    Scene = SCENE_CONTINUE;
+    BeginFrame({KEY_Z});
+    RunScene(*world);
+    EXPECT_EQ(Scene, SCENE_PLAY);
+    EXPECT_EQ(continuesLeft, 2);
+    EXPECT_EQ(world->player.mPower, 60);
+    EXPECT_EQ(world->player.loadout, LOADOUT_LASER);
+    EXPECT_GT(world->player.lives, 0);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(StageTimer, timer);
+}
+
+TEST_F(PauseContinueTest, RetryRestartsTheGameThroughTheSceneDispatch) {
+    std::unique_ptr<ReadyWorld> ready(new ReadyWorld());
+    GameWorld* world = ready->world.get();
+    practiceStage = 0;
+    StartGame(*world);
+    StageTimer = 500;
+    score = 999;
+    continuesLeft = 1;
+    Scene = SCENE_PAUSE;
+    pauseCursor = 1;
+    pauseConfirm = 1;
+    BeginFrame({KEY_Z});
+    RunScene(*world);
+    EXPECT_EQ(Scene, SCENE_PLAY);
+    EXPECT_EQ(StageTimer, 0);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(continuesLeft, 3);
+}
+
+}  // namespace
