@@ -20,6 +20,10 @@ struct Loader {
     std::deque<LoadJob*> queue;
     std::deque<LoadJob*> done;
     bool stopping = false;
+    // A program that ends without PlatformShutdown must not abort on a joinable thread.
+    ~Loader() {
+        if (worker.joinable()) worker.detach();
+    }
 } loader;
 
 void Decode(LoadJob& job) {

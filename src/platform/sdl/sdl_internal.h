@@ -161,6 +161,9 @@ void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, f
 
 // ---- Text, sound, models -------------------------------------------------------------------------
 
+// The platform's default face (Japanese Gothic) and the font file fontconfig picks for a family.
+constexpr const char* DEFAULT_FACE = "IPAGothic";
+std::string FindFontFile(const char* family);
 int InitText();
 void ShutdownText();
 void FreeAllTextCache();

@@ -19,7 +19,6 @@ constexpr size_t TEXT_BUFFER = 2048;
 // The brush face the game asks for by its Windows name, and what stands in for it here.
 const char* const kBrushFaces[] = {"HGP行書体", "HG行書体", "HGS行書体"};
 const char* const kBrushReplacement = "AoyagiKouzanFontT";
-const char* const kDefaultFace = "IPAGothic";
 
 struct TextEntry {
     int font = DEFAULT_FONT - 1;   // no font: the entry is empty
@@ -38,22 +37,6 @@ struct TextState {
     char formatted[TEXT_BUFFER];
 } text;
 
-std::string FindFontFile(const char* family) {
-    std::string file;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 // Thin strokes (the game asks for 2 to 4) render plain; heavy ones bold.
 int StyleForThickness(int thickness) { return thickness >= 7 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL; }
@@ -137,13 +120,30 @@ void DrawUtf8(int x, int y, const char* sjis, uint32_t color, int fontHandle) {
 
 }  // namespace
 
+std::string FindFontFile(const char* family) {
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 int InitText() {
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "wandfire: cannot start font rendering (%s)\n", TTF_GetError());
         return -1;
     }
     FcInit();
-    text.defaultFont = OpenFont(kDefaultFace, DEFAULT_FONT_SIZE, 0);
+    text.defaultFont = OpenFont(DEFAULT_FACE, DEFAULT_FONT_SIZE, 0);
     return text.defaultFont ? 0 : -1;
 }
 
