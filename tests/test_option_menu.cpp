@@ -123,12 +123,15 @@ TEST_F(OptionMenuTest, WindowModeTogglesAndDefaultRestoresEverything) {
     EXPECT_EQ(Scene, SCENE_OPTION);
 }
 
+// Leaving reloads every graphic; the test data directory has none, so the catalogue reports them.
 TEST_F(OptionMenuTest, XAndBackLeaveTheSameWay) {
     for (int viaBack = 0; viaBack < 2; viaBack++) {
         SetUp();
         ToEntry(viaBack ? 5 : 1);
+        ASSERT_EQ(menuAssets.titleLogo, LOGO);
         Option({viaBack ? KEY_Z : KEY_X});
         EXPECT_EQ(Scene, SCENE_TITLE);
+        EXPECT_NE(menuAssets.titleLogo, LOGO);     // the graphics were made again
         EXPECT_EQ(optionCursor, 0);
         EXPECT_EQ(optionCounter, 0);
         EXPECT_EQ(helpShown, 0);

@@ -49,6 +49,7 @@ struct PlayScreenTest : ::testing::Test {
         Loadout = LOADOUT_SWORD;
         practiceStage = 0;
         currentStage = 1;
+        StageTimer = 0;
         score = 0;
         for (int d = 0; d < 3; d++) hiscore[d] = 0;
         ClearScreen();
@@ -132,6 +133,21 @@ TEST_F(PlayScreenTest, WorldLayersInOrder) {
     EXPECT_EQ(name, HeadlessDrawCount() - 1);
     EXPECT_EQ(HeadlessDraw(name).color, 0x0000FFu);
     EXPECT_EQ(HeadlessDraw(name).blendMode, BLEND_NONE);
+}
+
+TEST_F(PlayScreenTest, DialogueBoxesComeLast) {
+    char rows[DIALOGUE_ROWS][DIALOGUE_ROW_BYTES] = {"one", "two", ""};
+    DialogueRecord& record = world.dialogues[2];
+    for (int r = 0; r < DIALOGUE_ROWS; r++) record.rows[r] = rows[r];
+    record.active = 1;
+    world.player.bombTimer = 200;
+    DrawWorld(world);
+    int name = FindText(SWORD_BOMB);
+    int row = FindText("one");
+    ASSERT_GE(name, 0);
+    ASSERT_GE(row, 0);
+    EXPECT_LT(name, row);
+    EXPECT_EQ(FindText("two"), row + 1);
 }
 
 struct CutInCase {
@@ -263,6 +279,18 @@ TEST_F(PlayScreenTest, SidePanelInOrder) {
         EXPECT_EQ(marker.blendStrength, 128);
     }
     EXPECT_EQ(FindText("Practice"), -1);
+    EXPECT_EQ(i, HeadlessDrawCount());     // nothing else at stage time 0
+}
+
+TEST_F(PlayScreenTest, StageTextsComeLast) {
+    world.bosses[0].state = 1;
+    StageTimer = 100;
+    DrawSidePanel(world);
+    std::vector<int> marker = DrawsOf(MARKER);
+    int title = FindText("STAGE 1");
+    ASSERT_EQ(marker.size(), 1u);
+    ASSERT_GE(title, 0);
+    EXPECT_LT(marker[0], title);
 }
 
 TEST_F(PlayScreenTest, PracticeShowsThePracticeBestOfTheStageAtTheLevel) {

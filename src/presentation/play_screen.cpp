@@ -1,9 +1,11 @@
 // The play screen in its layer order: the play field (bomb dimming, ship, items, enemies, bosses,
-// hit sparks, bomb cut-in), then the frame and the side panel with level, scores, lives and bombs.
+// hit sparks, bomb cut-in, dialogue boxes), then the frame and the side panel with level, scores, lives and bombs,
+// finished by the stage texts.
 #include "presentation/play_screen.h"
 
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/stage_texts.h"
 #include "shell/asset_catalogue.h"
 
 namespace {
@@ -96,6 +98,7 @@ void DrawWorld(const GameWorld& world) {
     for (const BossSlot& slot : world.bosses) DrawBossSlot(slot);
     DrawHitSparks(world.hitEffects);
     DrawBombCutIn(player);
+    for (const DialogueRecord& record : world.dialogues) DrawDialogue(record);
 }
 
 void DrawSidePanel(const GameWorld& world) {
@@ -121,4 +124,5 @@ void DrawSidePanel(const GameWorld& world) {
         DrawCentred(static_cast<int>(slot.x), 593, 1.0, playScreenAssets.enemyMarker);
         SetBlendMode(BLEND_NONE, 0);
     }
+    DrawStageTexts(player);
 }
