@@ -24,6 +24,7 @@ void BM_PlayFrame(benchmark::State& state) {
     PlatformConfig config;
     PlatformInit(config);
     std::unique_ptr<GameWorld> world(new GameWorld());
+    BuildGameWorld(*world);
     practiceStage = 1;
     Difficulty = DIFFICULTY_DIFFICULT;
     Loadout = static_cast<int>(state.range(0));

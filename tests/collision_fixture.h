@@ -17,7 +17,7 @@
 #include "test_support.h"
 
 struct CollisionFixture : ::testing::Test {
-    std::unique_ptr<GameWorld> world{new GameWorld()};
+    std::unique_ptr<GameWorld> world{NewBuiltWorld()};
 
     static void SetUpTestSuite() {
         std::string dir = MakeTempDir();

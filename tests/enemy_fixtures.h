@@ -8,6 +8,7 @@
 #include "enemies/enemy_slot.h"
 #include "play/play_state.h"
 #include "play/world.h"
+#include "test_support.h"
 
 inline void ResetPlayGlobals(int difficulty = 0) {
     Difficulty = difficulty;
@@ -34,7 +35,7 @@ inline std::unique_ptr<BossSlot> NewBossSlot() {
     return slot;
 }
 
-inline std::unique_ptr<GameWorld> NewWorld() { return std::unique_ptr<GameWorld>(new GameWorld()); }
+inline std::unique_ptr<GameWorld> NewWorld() { return std::unique_ptr<GameWorld>(NewBuiltWorld()); }
 
 // Runs one displayed frame of a single slot: five sub-steps, then StageTimer += 1.
 template <typename Slot, typename Update>

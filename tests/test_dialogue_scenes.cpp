@@ -1,7 +1,6 @@
 // Dialogue scenes: each stage's four records, and laying a line out in three rows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +14,7 @@ namespace {
 struct DialogueTest : ::testing::Test {
     std::unique_ptr<GameWorld> world{new GameWorld()};
     void SetUp() override {
-        for (DialogueRecord& r : world->dialogues) {
-            for (char*& line : r.lines) line = static_cast<char*>(std::calloc(DIALOGUE_LINE_BYTES, 1));
-            for (char*& row : r.rows) row = static_cast<char*>(std::calloc(DIALOGUE_ROW_BYTES, 1));
-        }
+        BuildGameWorld(*world);
         portraitAssets.heroine = 101;
         portraitAssets.bossCutIns[0] = 102;
         portraitAssets.bossCutIns[1] = 103;

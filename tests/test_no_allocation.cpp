@@ -27,6 +27,7 @@ TEST(NoAllocation, PlayFramesOfEachLoadoutAllocateNothing) {
     PlatformConfig config;
     ASSERT_EQ(PlatformInit(config), 0);
     std::unique_ptr<GameWorld> world(new GameWorld());
+    BuildGameWorld(*world);
     for (int loadout = 0; loadout < 2; loadout++) {
         practiceStage = 0;
         Difficulty = DIFFICULTY_DIFFICULT;

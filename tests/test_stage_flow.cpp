@@ -11,6 +11,7 @@ namespace {
 struct StageFlowTest : ::testing::Test {
     std::unique_ptr<GameWorld> world{new GameWorld()};
     void SetUp() override {
+        BuildGameWorld(*world);
         for (int d = 0; d < 3; d++) {
             hiscore[d] = 0;
             practiceBest[1][d] = 0;
@@ -19,6 +20,7 @@ struct StageFlowTest : ::testing::Test {
         }
         Scene = SCENE_PLAY;
     }
+    void TearDown() override { FreeGameWorld(*world); }
 };
 
 }  // namespace

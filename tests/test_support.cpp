@@ -24,3 +24,11 @@ std::string ReadTextFile(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+#include "play/world.h"
+
+GameWorld* NewBuiltWorld() {
+    GameWorld* world = new GameWorld();
+    BuildGameWorld(*world);
+    return world;
+}

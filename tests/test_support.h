@@ -7,3 +7,7 @@
 std::string MakeTempDir();
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
+
+struct GameWorld;
+// A zeroed world built as at start-up (slots reset, dialogue buffers allocated), without loading assets.
+GameWorld* NewBuiltWorld();

@@ -1,7 +1,6 @@
 // One world sub-step as the play frame runs it: the dialogue tick and the ageing of hit sparks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/platform.h"
@@ -15,11 +14,10 @@ struct WorldUpdateTest : ::testing::Test {
 
     void SetUp() override {
         practiceStage = 0;
+        BuildGameWorld(*world);
         StartGame(*world);
         for (DialogueRecord& r : world->dialogues) {
-            for (char*& line : r.lines) line = static_cast<char*>(std::calloc(DIALOGUE_LINE_BYTES, 1));
-            for (char*& row : r.rows) row = static_cast<char*>(std::calloc(DIALOGUE_ROW_BYTES, 1));
-            r.startTime = -1;
+            r.startTime = -1;  // these tests set up their own scenes
             r.lastLine = -1;
             r.active = 0;
         }

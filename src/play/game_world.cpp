@@ -15,6 +15,11 @@ int GameSeed() { return fixedSeedSet ? fixedSeed : GetTickMs(); }
 
 void InitGameWorld(GameWorld& world) {
     LoadPlayerAssets(world.player);
+    BuildGameWorld(world);
+    LoadPortraitAssets();
+}
+
+void BuildGameWorld(GameWorld& world) {
     for (EnemySlot& slot : world.enemies) ResetEnemySlot(slot);
     for (BossSlot& slot : world.bosses) ResetBossSlot(slot);
     for (Item& item : world.items.items) {
@@ -28,7 +33,6 @@ void InitGameWorld(GameWorld& world) {
         record.lastLine = -1;
     }
     std::memset(&world.hitEffects, 0, sizeof world.hitEffects);
-    LoadPortraitAssets();
 }
 
 void FreeGameWorld(GameWorld& world) {

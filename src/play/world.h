@@ -65,6 +65,9 @@ int GameSeed();
 
 // Once at start-up, while asynchronous loading is on.
 void InitGameWorld(GameWorld& world);
+// The part of InitGameWorld that loads nothing: resets the slots, items and sparks and allocates the
+// dialogue buffers. Tests build their worlds with it.
+void BuildGameWorld(GameWorld& world);
 // Frees the dialogue buffers at shutdown.
 void FreeGameWorld(GameWorld& world);
 // Sets up a new game (title menu start or pause-menu retry).
