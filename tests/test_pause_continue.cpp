@@ -10,20 +10,6 @@ namespace {
 // "→"
 const char ARROW[] = "\x81\xa8";
 
-// A world ready for StartGame: the dialogue records get the text buffers start-up would allocate.
-struct ReadyWorld {
-    std::unique_ptr<GameWorld> world{new GameWorld()};
-    char lines[DIALOGUE_RECORDS][DIALOGUE_LINES][DIALOGUE_LINE_BYTES] = {};
-    char rows[DIALOGUE_RECORDS][DIALOGUE_ROWS][DIALOGUE_ROW_BYTES] = {};
-
-    ReadyWorld() {
-        for (int r = 0; r < DIALOGUE_RECORDS; r++) {
-            for (int i = 0; i < DIALOGUE_LINES; i++) world->dialogues[r].lines[i] = lines[r][i];
-            for (int i = 0; i < DIALOGUE_ROWS; i++) world->dialogues[r].rows[i] = rows[r][i];
-        }
-    }
-};
-
 struct PauseContinueTest : MenuFixture {
     int Pause(const std::vector<int>& keys = {}) {
         BeginFrame(keys);
@@ -138,8 +124,7 @@ TEST_F(PauseContinueTest, ReallyNoGoesBackToTheQuestion) {
 }
 
 TEST_F(PauseContinueTest, ContinueResetsTheShipWithSixtyMPowerAndNoScore) {
-    std::unique_ptr<ReadyWorld> ready(new ReadyWorld());
-    GameWorld* world = ready->world.get();
+    std::unique_ptr<GameWorld> world(NewBuiltWorld());
     Difficulty = DIFFICULTY_NORMAL;
     Loadout = LOADOUT_LASER;
     practiceStage = 0;
@@ -162,8 +147,7 @@ TEST_F(PauseContinueTest, ContinueResetsTheShipWithSixtyMPowerAndNoScore) {
 }
 
 TEST_F(PauseContinueTest, RetryRestartsTheGameThroughTheSceneDispatch) {
-    std::unique_ptr<ReadyWorld> ready(new ReadyWorld());
-    GameWorld* world = ready->world.get();
+    std::unique_ptr<GameWorld> world(NewBuiltWorld());
     practiceStage = 0;
     StartGame(*world);
     StageTimer = 500;
