@@ -1,10 +1,14 @@
 // The attack step of a boss slot: runs the current phase's attack pattern on the slot's own arrays.
-#include "bosses/boss_slot.h"
+#include "bosses/attack_patterns.h"
 
 void RunAttackPattern(BossSlot& slot) {
     if (slot.phase < 0 || slot.phase >= BOSS_PHASES) return;
-    switch (slot.phaseAttack[slot.phase]) {
-        // The sixteen attack patterns plug in here by number; until they do, no phase fires anything.
-        default: break;
-    }
+    using Pattern = void (*)(BossSlot&);
+    static const Pattern PATTERNS[17] = {
+        nullptr,          AttackPattern1,  AttackPattern2,  AttackPattern3,  AttackPattern4,  AttackPattern5,
+        AttackPattern6,   AttackPattern7,  AttackPattern8,  AttackPattern9,  AttackPattern10, AttackPattern11,
+        AttackPattern12,  AttackPattern13, AttackPattern14, AttackPattern15, AttackPattern16,
+    };
+    const int attack = slot.phaseAttack[slot.phase];
+    if (attack >= 1 && attack <= 16) PATTERNS[attack](slot);
 }
