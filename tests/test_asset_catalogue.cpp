@@ -87,6 +87,14 @@ std::string MakeMaterial() {
 
 void Add(std::vector<int>& out, const int* handles, int n) { out.insert(out.end(), handles, handles + n); }
 
+template <typename Assets>
+void AddFireSheets(std::vector<int>& out, const Assets& a) {
+    Add(out, a.explosionCells, 8);
+    Add(out, a.bulletTable, BULLET_TABLE_SIZE);
+    Add(out, a.laserCells, 8);
+    Add(out, a.laserSlices, LASER_SLICES);
+}
+
 // Every image, sheet cell, font and model handle, group by group in reload order (the ending model aside).
 std::vector<std::vector<int>> GraphicGroups(const Player& p) {
     std::vector<std::vector<int>> g(8);
@@ -97,10 +105,7 @@ std::vector<std::vector<int>> GraphicGroups(const Player& p) {
     Add(g[0], m.laserPreviews, 3);
     const EnemyAssets& e = enemyAssets;
     Add(g[1], &e.sheets[0][0], 14 * 8);
-    Add(g[1], e.explosionCells, 8);
-    Add(g[1], e.bulletTable, BULLET_TABLE_SIZE);
-    Add(g[1], e.laserCells, 8);
-    Add(g[1], e.laserSlices, LASER_SLICES);
+    AddFireSheets(g[1], e);
     Add(g[2], p.shipCells, 12);
     g[2].push_back(p.shotImage);
     g[2].push_back(p.knifeImage);
@@ -110,10 +115,7 @@ std::vector<std::vector<int>> GraphicGroups(const Player& p) {
     Add(g[2], playerAssets.explosionCells, 8);
     const BossAssets& b = bossAssets;
     Add(g[3], &b.sheets[0][0], 5 * 8);
-    Add(g[3], b.explosionCells, 8);
-    Add(g[3], b.bulletTable, BULLET_TABLE_SIZE);
-    Add(g[3], b.laserCells, 8);
-    Add(g[3], b.laserSlices, LASER_SLICES);
+    AddFireSheets(g[3], b);
     Add(g[3], b.backdrops, 3);
     g[3].insert(g[3].end(), {b.gaugeImage, b.shootEffectImage, b.fontSmall, b.fontLarge});
     Add(g[4], effectAssets.itemCells, 4);

@@ -230,7 +230,7 @@ void LoadPlayScreenAssets() {
 }
 
 void ReloadGraphics(GameWorld& world) {
-    // The ending model stays as it is (only the play screen's models are made again), as loaded at start-up.
+    // Kept on purpose: the ending model is not made again (the play screen's models are), nor any sound.
     MenuGraphics(LOAD_AGAIN);
     EnemyGraphics(LOAD_AGAIN);
     PlayerGraphics(world.player, LOAD_AGAIN);
