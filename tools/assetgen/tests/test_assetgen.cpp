@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "assetgen.h"
 
@@ -33,18 +35,11 @@ uint32_t Le32(const std::string& s, size_t o) {
 }
 uint32_t Le16(const std::string& s, size_t o) { return (uint32_t)(unsigned char)s[o] | ((uint32_t)(unsigned char)s[o + 1] << 8); }
 
-// The whole set, generated once by the real executable (which also writes the stamp last).
+// The whole set, made at build time by the real executable (which writes the stamp last).
 class Material : public ::testing::Test {
 protected:
-    static std::string dir;
-    static void SetUpTestSuite() {
-        dir = ::testing::TempDir() + "wandfire_assetgen_full";
-        std::string cmd = std::string("rm -rf '") + dir + "' && '" ASSETGEN_EXE "' '" + dir + "' > /dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    static std::string Path(const std::string& name) { return dir + "/" + name; }
+    static std::string Path(const std::string& name) { return std::string(ASSETGEN_TEST_SET) + "/" + name; }
 };
-std::string Material::dir;
 
 TEST_F(Material, StampIsWritten) { EXPECT_FALSE(ReadAll(Path(".stamp")).empty()); }
 
@@ -286,7 +281,9 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
     const unsigned groups = assetgen::G_BULLETS | assetgen::G_UI | assetgen::G_SOUNDS | assetgen::G_MODELS |
                             assetgen::G_MUSIC;
     const std::vector<std::string> track = {"bgm2.mp3"};
-    std::string a = ::testing::TempDir() + "wandfire_assetgen_det_a", b = ::testing::TempDir() + "wandfire_assetgen_det_b";
+    // Per-process directories, so concurrent test runs never share them.
+    std::string base = ::testing::TempDir() + "wandfire_assetgen_det_" + std::to_string(getpid());
+    std::string a = base + "_a", b = base + "_b";
     std::string err;
     ASSERT_TRUE(assetgen::Generate(a, groups, err, track)) << err;
     ASSERT_TRUE(assetgen::Generate(b, groups, err, track)) << err;
@@ -298,6 +295,8 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
         ++compared;
     }
     EXPECT_GT(compared, 30);
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
 }
 
 TEST(AssetgenErrors, UnwritableDirectoryIsReported) {
