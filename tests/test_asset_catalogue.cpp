@@ -159,13 +159,7 @@ struct CatalogueTest : ::testing::Test {
         SetAsyncLoading(1);
         LoadPlayerAssets(world->player);
         LoadPortraitAssets();
-        RequestTitleMusic();
-        LoadMenuAssets();
-        LoadEnemyAssets();
-        LoadBossAssets();
-        LoadItemAssets();
-        LoadEffectAssets();
-        LoadPlayScreenAssets();
+        RunAssetLoaders();
         SetAsyncLoading(0);
     }
 };

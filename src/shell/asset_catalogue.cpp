@@ -229,6 +229,16 @@ void LoadPlayScreenAssets() {
     PlayScreenFontAndModels(LOAD_RETRY);
 }
 
+void RunAssetLoaders() {
+    RequestTitleMusic();
+    LoadMenuAssets();
+    LoadEnemyAssets();
+    LoadBossAssets();
+    LoadItemAssets();
+    LoadEffectAssets();
+    LoadPlayScreenAssets();
+}
+
 void ReloadGraphics(GameWorld& world) {
     // Kept on purpose: the ending model is not made again (the play screen's models are), nor any sound.
     MenuGraphics(LOAD_AGAIN);

@@ -115,6 +115,8 @@ void LoadBossAssets();
 void LoadItemAssets();
 void LoadEffectAssets();
 void LoadPlayScreenAssets();
+// The loaders after the world is built, in start-up order: title music, then groups M, E, B, I, X, P.
+void RunAssetLoaders();
 
 // Loading-screen frames shown so far.
 extern int loadingFramesShown;

@@ -125,13 +125,7 @@ int RunGame(const RunOptions& options) {
     GameWorld& world = *worldOwner;
     InitGameWorld(world);
     FrameTiming timing{};
-    RequestTitleMusic();
-    LoadMenuAssets();
-    LoadEnemyAssets();
-    LoadBossAssets();
-    LoadItemAssets();
-    LoadEffectAssets();
-    LoadPlayScreenAssets();
+    RunAssetLoaders();
     SetAsyncLoading(0);
     int quit = 0;
     while (!LoadingScreenFrame()) {
