@@ -2,6 +2,7 @@
 #include "enemies/fire_helpers.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -58,12 +59,20 @@ void MoveBulletsAndCurves(Slot& slot) {
     }
     const int curves = Count(slot.curveLive);
     for (int c = 0; c < curves; c++) {
-        // A dead curve's head would drift on its last velocity, but nothing reads a dead curve and
-        // firing it again rewrites every point, so only live curves are moved.
-        if (slot.curveLive[c] != 1) continue;
         double* px = slot.curveX[c];
         double* py = slot.curveY[c];
         double* pa = slot.curveAngle[c];
+        if (slot.curveLive[c] != 1) {
+            // A dead curve's head drifts on its last velocity. No enemy pattern reads a dead curve and
+            // firing rewrites every point, so enemies skip it; boss patterns revive curves without firing
+            // them (7) and shed fans from a dead curve's head (13), so a boss's dead heads move on.
+            if constexpr (std::is_same_v<Slot, BossSlot>) {
+                px[0] += slot.curveVx[c];
+                py[0] += slot.curveVy[c];
+                pa[0] = std::atan2(slot.curveVy[c], slot.curveVx[c]);
+            }
+            continue;
+        }
         double oldX = px[0], oldY = py[0], oldA = pa[0];
         px[0] += slot.curveVx[c];
         py[0] += slot.curveVy[c];

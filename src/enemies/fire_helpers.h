@@ -60,7 +60,7 @@ template <typename Slot>
 void ClearFire(Slot& slot);
 
 // One sub-step of the bullets and curved-laser trails (also while a dialogue freezes the patterns).
-// Bullets with live 2 (parked by a boss pattern) stay where they are.
+// Bullets with live 2 (parked by a boss pattern) stay where they are; a boss moves its dead curves' heads too.
 template <typename Slot>
 void MoveBulletsAndCurves(Slot& slot);
 
