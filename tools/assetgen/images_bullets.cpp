@@ -186,7 +186,8 @@ static void GenSparks(Output& out) {
     }
 }
 
-// Explosion sprites (50x40 each), drawn additively, grown and turned by the game.
+// Explosion sprites (50x40 each), drawn additively, grown and turned by the game. Cell 4 is the white ring
+// the ship's hit effect grows five times over.
 static void GenEffect(Output& out) {
     cairo_surface_t* s = NewSurface(400, 40);
     cairo_t* cr = cairo_create(s);
@@ -198,11 +199,13 @@ static void GenEffect(Output& out) {
         cairo_rectangle(cr, i * 50, 0, 50, 40);
         cairo_clip(cr);
         Rng rng(40 + i);
-        switch (i % 4) {
+        static const int kStyle[8] = {0, 1, 2, 3, 2, 1, 0, 3};  // 0 fireball, 1 flare, 2 ring, 3 rays
+        switch (kStyle[i]) {
         case 0:  // fireball with flecks
             Glow(cr, x, y, 19, c, 0.9);
             for (int k = 0; k < 7; ++k)
                 Glow(cr, x + rng.Range(-10, 10), y + rng.Range(-8, 8), rng.Range(4, 8), Lighter(c, 0.5), 0.8);
+            Glow(cr, x, y, 11, Lighter(c, 0.7), 1.0);
             break;
         case 1:  // four-point flare
             Glow(cr, x, y, 12, c, 0.8);
