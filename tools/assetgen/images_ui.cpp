@@ -98,7 +98,7 @@ static void GenFrame(Output& out) {
     for (const Row& r : rows) {
         bool icons = r.y == 175 || r.y == 210;
         double slotY = icons ? r.y - 14 : r.y - 3;
-        RoundRect(cr, r.slotX, slotY, 780 - r.slotX, 28, 6);
+        RoundRect(cr, r.slotX, slotY, 788 - r.slotX, 28, 6);
         SetRgba(cr, Hex(0x000010), 0.45);
         cairo_fill_preserve(cr);
         SetRgba(cr, Hex(0x8070C0), 0.5);
