@@ -1,0 +1,52 @@
+// What every boss attack pattern shares: the phase's hit points and clock as the pattern sees them,
+// degrees, the aim at the player, cycle timing, and the program-wide Bezier span of pattern 2.
+#pragma once
+
+#include <cmath>
+
+#include "bosses/boss_slot.h"
+#include "enemies/fire_helpers.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+
+// The patterns work directly on the slot. Nothing a pattern does changes the slot's hit points,
+// clock, position or the player's position it was given, so reading them from the slot during a
+// pattern gives the same values as the copies taken when the attack step began.
+inline int BossHp(const BossSlot& slot) { return slot.phaseHp[slot.phase]; }
+
+// n degrees in radians, with the game's pi.
+inline double Deg(double n) { return n * PI / 180; }
+
+// Direction from the boss to the player, computed afresh where it is used.
+inline double Aim(const BossSlot& slot) { return std::atan2(slot.targetY - slot.y, slot.targetX - slot.x); }
+
+// Direction from the player through the boss, away from the player.
+inline double AwayFromPlayer(const BossSlot& slot) {
+    return std::atan2(slot.y - slot.targetY, slot.x - slot.targetX);
+}
+
+// Frames into a cycle of `period` frames that starts at clock `start`, or -1 before the start.
+// A test on it holds for a whole displayed frame, so a set-up step keyed on it is redone in each of
+// the frame's five sub-steps on the same entries and the last sub-step's set-up remains; increment
+// steps apply once per sub-step.
+inline int CyclePhase(int clock, int start, int period) { return clock >= start ? (clock - start) % period : -1; }
+
+// Straight laser k placed whether or not it is on: origin, direction, full width, length, sheet cell and
+// state (LASER_OFF, LASER_BEAM or LASER_WARNING).
+inline void PlaceLaser(BossSlot& slot, int k, double x, double y, double angle, double width, double length,
+                       int cell, int state) {
+    slot.laserX[k] = x;
+    slot.laserY[k] = y;
+    slot.laserAngle[k] = angle;
+    slot.laserWidth[k] = width;
+    slot.laserLength[k] = length;
+    slot.laserSprite[k] = cell;
+    slot.laserState[k] = state;
+}
+
+// Asks the slot's effect step for the charge effect (consumed in the same sub-step).
+inline void RequestCharge(BossSlot& slot) { slot.attackContext.chargeRequest = 1; }
+
+// Span in sub-steps of pattern 2's Bezier paths: fixed the first time pattern 2 runs in the
+// program's run (from the Difficulty of that moment) and kept for the rest of the run; 0 = not yet.
+extern int bezierSpan;
