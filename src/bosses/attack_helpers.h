@@ -50,3 +50,8 @@ inline void RequestCharge(BossSlot& slot) { slot.attackContext.chargeRequest = 1
 // Span in sub-steps of pattern 2's Bezier paths: fixed the first time pattern 2 runs in the
 // program's run (from the Difficulty of that moment) and kept for the rest of the run; 0 = not yet.
 extern int bezierSpan;
+
+// Rotation angles (alpha, beta, gamma) of pattern 16's shape groups: program-wide, all 0 at start and
+// set back to 0 only when pattern 16 builds its shape.
+constexpr int SHAPE_GROUPS = 12;
+extern double shapeAngles[SHAPE_GROUPS][3];
