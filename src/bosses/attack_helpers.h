@@ -31,6 +31,16 @@ inline double AwayFromPlayer(const BossSlot& slot) {
 // steps apply once per sub-step.
 inline int CyclePhase(int clock, int start, int period) { return clock >= start ? (clock - start) % period : -1; }
 
+// The same for the cycles whose firing tests ask for a clock strictly above `start`.
+inline int CyclePhaseAfter(int clock, int start, int period) {
+    return clock > start ? (clock - start) % period : -1;
+}
+
+// Entry n (below `count`) due at this phase of a cycle in which entries leave every `step` frames, or -1.
+inline int EntryDue(int phase, int step, int count) {
+    return phase >= 0 && phase % step == 0 && phase / step < count ? phase / step : -1;
+}
+
 // Straight laser k placed whether or not it is on: origin, direction, full width, length, sheet cell and
 // state (LASER_OFF, LASER_BEAM or LASER_WARNING).
 inline void PlaceLaser(BossSlot& slot, int k, double x, double y, double angle, double width, double length,

@@ -1,0 +1,208 @@
+// 3D stage backgrounds: a city, the sea, then a base corridor giving way to its hall, each one model
+// drawn in several copies along the depth axis that scroll toward a camera looking at the play field.
+#include "presentation/stage_background.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "play/stage_texts.h"
+#include "shell/asset_catalogue.h"
+
+BackgroundState backgroundState = {0, 0.0, 0.0, 0.0};
+BackgroundCamera backgroundCamera = {235.0, 300.0, -200.0};
+
+namespace {
+
+constexpr int MODEL_CITY = 0;
+constexpr int MODEL_SEA = 1;
+constexpr int MODEL_CORRIDOR = 2;
+constexpr int MODEL_HALL = 3;
+
+// The look-at point and projection centre: the middle of the 470 x 600 play field.
+constexpr double LOOK_X = 235.0;
+constexpr double LOOK_Y = 300.0;
+constexpr double LOOK_Z = 0.0;
+
+constexpr double SLOW_TURN = 0.0026179933333333335;    // 0.15 degrees a frame
+constexpr double FAST_TURN = 0.01570796;               // 0.9 degrees a frame
+constexpr double CORRIDOR_ROLL_STEP = 0.00392699;
+
+constexpr uint32_t SKY = 0x00CCCC;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+
+// Stage 3: the corridor runs until this StageTimer value, the hall from it on.
+constexpr int HALL_TIME = 9100;
+
+void PlaceCamera(double x, double y, double z) {
+    backgroundCamera = {x, y, z};
+    SetCamera(x, y, z, LOOK_X, LOOK_Y, LOOK_Z);
+}
+
+void CameraOnSwingCircle(double radius, double height) {
+    const double s = backgroundState.swingAngle;
+    PlaceCamera(LOOK_X + radius * std::sin(s), height, -radius * std::cos(s));
+}
+
+void CameraOnTiltCircle() {
+    const double t = backgroundState.tiltAngle;
+    PlaceCamera(LOOK_X, LOOK_Y + 200.0 * std::sin(t), -200.0 * std::cos(t));
+}
+
+void Scroll(int step, int limit) {
+    backgroundState.scrollOffset += step;
+    if (backgroundState.scrollOffset > limit) backgroundState.scrollOffset = 0;
+}
+
+void UpdateCity(int t) {
+    Scroll(30, 1500);
+    // Thirty degrees to one side and back mid-stage, then two full turns after the boss.
+    if (t >= 3000 && t <= 3199) {
+        backgroundState.swingAngle -= SLOW_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 4100 && t <= 4299) {
+        backgroundState.swingAngle += SLOW_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 6400 && t <= 6600) {
+        backgroundState.swingAngle += FAST_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 7250 && t <= 7450) {
+        backgroundState.swingAngle += FAST_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+}
+
+void UpdateSea(int t) {
+    Scroll(25, 2000);
+    if (t >= 4900 && t <= 5099) {
+        backgroundState.tiltAngle += SLOW_TURN;
+        CameraOnTiltCircle();
+    }
+    if (t >= 9350 && t <= 9549) {
+        backgroundState.tiltAngle -= SLOW_TURN;
+        CameraOnTiltCircle();
+    }
+}
+
+void UpdateBase(int t) {
+    int step = 0;
+    if (t < 8700) step = 50;
+    else if (t < HALL_TIME) step = 80;
+    Scroll(step, 3000);
+    if (t >= 4200 && t <= 4399) {
+        backgroundState.swingAngle += SLOW_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 5300 && t <= 5699) {
+        backgroundState.swingAngle -= SLOW_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 6800 && t <= 6999) {
+        backgroundState.swingAngle += SLOW_TURN;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+    if (t >= 6900) {
+        backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
+        SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, backgroundState.corridorRoll);
+    }
+    // The last boss holds StageTimer above HALL_TIME, so the camera circles the hall for the whole fight.
+    if (t > HALL_TIME) {
+        backgroundState.swingAngle += SLOW_TURN;
+        CameraOnSwingCircle(400.0, 350.0);
+    }
+}
+
+void Fill(uint32_t color) { DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, color, 1); }
+
+// A fill in alpha blend; strength worked out in floating point and truncated.
+void Fade(uint32_t color, double strength) {
+    SetBlendMode(BLEND_ALPHA, static_cast<int>(strength));
+    Fill(color);
+    SetBlendMode(BLEND_NONE, 0);
+}
+
+void FadeInFromBlack(int t) {
+    if (t >= 0 && t <= 59) Fade(BLACK, (60 - t) * 255 / 60.0);
+}
+
+int AddCopy(BackgroundCopy* copies, int n, int model, double x, double y, double z) {
+    copies[n] = {model, x, y, z};
+    return n + 1;
+}
+
+}  // namespace
+
+void ResetBackground() {
+    backgroundState = {0, 0.0, 0.0, 0.0};
+    currentTrack = -1;
+    SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, 0.0);
+    PlaceCamera(LOOK_X, LOOK_Y, -200.0);
+    SetPointLight(LOOK_X, LOOK_Y, LOOK_Z, 2000.0, 1.7, 0.0006, 0.0);
+    SetCameraCenter(static_cast<int>(LOOK_X), static_cast<int>(LOOK_Y));
+}
+
+void UpdateBackground() {
+    const int t = StageTimer;
+    switch (currentStage) {
+    case 1: UpdateCity(t); break;
+    case 2: UpdateSea(t); break;
+    case 3: UpdateBase(t); break;
+    default: break;
+    }
+}
+
+int BackgroundCopies(BackgroundCopy copies[MAX_BACKGROUND_COPIES]) {
+    const int scroll = backgroundState.scrollOffset;
+    int n = 0;
+    switch (currentStage) {
+    case 1: {
+        static const int DEPTHS[5] = {-1000, -2500, 500, 2000, 3500};
+        for (int z : DEPTHS) n = AddCopy(copies, n, MODEL_CITY, 235.0, 0.0, z - scroll);
+        break;
+    }
+    case 2: {
+        static const int COLUMNS[3] = {2235, -1765, 235};
+        static const int DEPTHS[5] = {5000, 3000, 1000, -1000, -3000};
+        for (int x : COLUMNS)
+            for (int z : DEPTHS) n = AddCopy(copies, n, MODEL_SEA, x, 100.0, z - scroll);
+        break;
+    }
+    case 3:
+        if (StageTimer < HALL_TIME) {
+            static const int DEPTHS[5] = {7000, 4000, 1000, -2000, -5000};
+            for (int z : DEPTHS) n = AddCopy(copies, n, MODEL_CORRIDOR, 235.0, 300.0, z - scroll);
+        } else {
+            n = AddCopy(copies, n, MODEL_HALL, 235.0, 300.0, 0.0);
+        }
+        break;
+    default: break;
+    }
+    return n;
+}
+
+void DrawBackground() {
+    const int t = StageTimer;
+    const int stage = currentStage;
+    if (stage < 1 || stage > 3) return;
+    // The sky behind the city and the sea; the corridor is lit white; the hall has no fill.
+    if (stage != 3) Fill(SKY);
+    else if (t < HALL_TIME) Fill(WHITE);
+    BackgroundCopy copies[MAX_BACKGROUND_COPIES];
+    const int count = BackgroundCopies(copies);
+    for (int i = 0; i < count; i++) {
+        const int handle = playScreenAssets.models[copies[i].model];
+        SetModelPosition(handle, copies[i].x, copies[i].y, copies[i].z);
+        DrawModel(handle);
+    }
+    FadeInFromBlack(t);
+    if (stage == 1 && t > 7700) Fade(BLACK, (t - 7700) * 255 / 60.0);
+    if (stage == 2 && t > 9700) Fade(BLACK, (t - 9700) * 255 / 60.0);
+    // The white flash that hides the change from the corridor to the hall peaks at HALL_TIME.
+    if (stage == 3 && t >= 8900 && t < HALL_TIME) Fade(WHITE, (t - 8900) * 255 / 200.0);
+    if (stage == 3 && t >= HALL_TIME && t < 9300) Fade(WHITE, (9300 - t) * 255 / 200.0);
+}
