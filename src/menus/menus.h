@@ -1,4 +1,4 @@
-// The menu scenes: title, option and help, music room, pause and continue.
+// The menu scenes: title, option and help, music room, pause and continue, and the ending.
 #pragma once
 
 #include "play/world.h"
@@ -13,6 +13,8 @@ void MusicRoom();
 int PauseMenu();
 // Returns 1 when the player continues.
 int ContinueMenu();
+// The ending, staff roll and results; returns 1 in the frame in which it has finished.
+int EndingScene();
 
 // Title menu: sub-state (0 main menu, 1 level, 2 loadout, 3 practice stage, 4 start), frames since
 // the sub-state was entered, highlighted entry, and the blink of a confirmed choice (-1 while choosing).
@@ -42,3 +44,8 @@ extern int pauseCursor;
 extern int pauseConfirm;
 extern int continueCursor;
 extern int continueConfirm;
+
+// Ending: its frame (held at the end of the staff roll until Z, then 4800) and the frames of
+// corridor motion; both back to 0 when the ending is left.
+extern int endingFrame;
+extern int corridorScroll;

@@ -56,25 +56,29 @@ void Scroll(int step, int limit) {
     if (backgroundState.scrollOffset > limit) backgroundState.scrollOffset = 0;
 }
 
+// A stretch of StageTimer (inclusive) during which the camera turns on the swing circle of radius 200.
+struct SwingWindow {
+    int from, to;
+    double step;
+};
+
+// Thirty degrees to one side and back mid-stage, then two full turns after the boss.
+constexpr SwingWindow CITY_SWINGS[4] = {
+    {3000, 3199, -SLOW_TURN}, {4100, 4299, SLOW_TURN}, {6400, 6600, FAST_TURN}, {7250, 7450, FAST_TURN}};
+constexpr SwingWindow BASE_SWINGS[3] = {{4200, 4399, SLOW_TURN}, {5300, 5699, -SLOW_TURN}, {6800, 6999, SLOW_TURN}};
+
+template <int N>
+void RunSwings(const SwingWindow (&windows)[N], int t) {
+    for (const SwingWindow& w : windows) {
+        if (t < w.from || t > w.to) continue;
+        backgroundState.swingAngle += w.step;
+        CameraOnSwingCircle(200.0, 300.0);
+    }
+}
+
 void UpdateCity(int t) {
     Scroll(30, 1500);
-    // Thirty degrees to one side and back mid-stage, then two full turns after the boss.
-    if (t >= 3000 && t <= 3199) {
-        backgroundState.swingAngle -= SLOW_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
-    if (t >= 4100 && t <= 4299) {
-        backgroundState.swingAngle += SLOW_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
-    if (t >= 6400 && t <= 6600) {
-        backgroundState.swingAngle += FAST_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
-    if (t >= 7250 && t <= 7450) {
-        backgroundState.swingAngle += FAST_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
+    RunSwings(CITY_SWINGS, t);
 }
 
 void UpdateSea(int t) {
@@ -94,18 +98,7 @@ void UpdateBase(int t) {
     if (t < 8700) step = 50;
     else if (t < HALL_TIME) step = 80;
     Scroll(step, 3000);
-    if (t >= 4200 && t <= 4399) {
-        backgroundState.swingAngle += SLOW_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
-    if (t >= 5300 && t <= 5699) {
-        backgroundState.swingAngle -= SLOW_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
-    if (t >= 6800 && t <= 6999) {
-        backgroundState.swingAngle += SLOW_TURN;
-        CameraOnSwingCircle(200.0, 300.0);
-    }
+    RunSwings(BASE_SWINGS, t);
     if (t >= 6900) {
         backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
         SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, backgroundState.corridorRoll);

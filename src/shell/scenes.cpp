@@ -4,14 +4,16 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
 #include "player/collision.h"
 #include "presentation/play_screen.h"
+#include "presentation/stage_background.h"
 #include "shell/shell_state.h"
 
 namespace {
 
 void RunPlayFrame(GameWorld& world) {
+    UpdateBackground();
+    DrawBackground();
     for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
         UpdateWorld(world);
         RunCollisionPass(world);
@@ -25,8 +27,9 @@ void RunPlayFrame(GameWorld& world) {
     if (KeyPressed(KEY_ESCAPE)) Scene = SCENE_PAUSE;
 }
 
-// The frozen play screen behind the pause and continue menus.
+// The frozen play screen behind the pause and continue menus: the background stands still.
 void DrawFrozenPlay(const GameWorld& world) {
+    DrawBackground();
     DrawWorld(world);
     SetBlendMode(BLEND_ALPHA, 128);
     DrawBox(0, 0, 470, 600, 0x000000, 1);
@@ -37,8 +40,8 @@ void DrawFrozenPlay(const GameWorld& world) {
 
 void BeginGame(GameWorld& world) {
     StartGame(world);
-    // A new game starts its stage theme from the beginning.
-    currentTrack = -1;
+    // Also forgets the stage theme, so a new game starts it from the beginning.
+    ResetBackground();
 }
 
 void RunScene(GameWorld& world) {
@@ -57,8 +60,7 @@ void RunScene(GameWorld& world) {
         DrawSidePanel(world);
         break;
     case SCENE_ENDING:
-        // The ending scene is not part of the game yet: a cleared game goes back to the title.
-        Scene = SCENE_TITLE;
+        if (EndingScene()) Scene = SCENE_TITLE;
         break;
     case SCENE_MUSIC_ROOM:
         MusicRoom();
