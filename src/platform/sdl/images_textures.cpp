@@ -56,6 +56,7 @@ void ReleaseTexture(int index) {
     if (index < 0 || index >= static_cast<int>(textures.size())) return;
     TextureRec& t = textures[index];
     if (--t.refs > 0) return;
+    FlushBatch();   // quads drawn this frame may still use it
     if (t.id) glDeleteTextures(1, &t.id);
     t = TextureRec();
 }
