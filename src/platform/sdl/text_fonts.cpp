@@ -82,7 +82,12 @@ const TextEntry* CachedText(int fontHandle, TTF_Font* font, const char* utf8) {
         }
         if (e.lastUse < oldest->lastUse) oldest = &e;
     }
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
+    // A line break starts a new line under the first, as the game's platform did; wrapping at
+    // width 0 breaks at line breaks only.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = std::strchr(utf8, '\n')
+                                ? TTF_RenderUTF8_Blended_Wrapped(font, utf8, white, 0)
+                                : TTF_RenderUTF8_Blended(font, utf8, white);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = ToRgba(rendered);
     if (!rgba) return nullptr;
