@@ -131,6 +131,7 @@ int PlatformInit(const PlatformConfig& config) {
         return -1;
     }
     SDL_GL_MakeCurrent(screen.window, screen.context);
+    SDL_ShowCursor(screen.windowed ? SDL_ENABLE : SDL_DISABLE);   // no pointer over a full-screen game
     SDL_GL_SetSwapInterval(1);   // vsync where the driver offers it; without it PaceFrame still paces
     if (CreateBackBuffer() != 0) {
         CloseWindow();
@@ -175,6 +176,7 @@ void SetWindowMode(int windowed) {
         SDL_SetWindowSize(screen.window, SCREEN_WIDTH, SCREEN_HEIGHT);
         SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    SDL_ShowCursor(windowed ? SDL_ENABLE : SDL_DISABLE);
     screen.windowed = windowed;
 }
 
