@@ -10,37 +10,25 @@
 
 double shapeAngles[SHAPE_GROUPS][3];
 
-namespace {
-
-// Pattern 15's memory: the rebound speed of each snake segment (lasers 0 to 23), then the player's
-// position remembered for the aimed beam.
-constexpr int REBOUND_SPEED = 0;
-constexpr int REMEMBERED_X = 24;
-constexpr int REMEMBERED_Y = 25;
-constexpr int BEAM = 25;
-
-// Pattern 16's memory: 60 shape points of (x, y, z).
-constexpr int SHAPE_POINTS = 60;
-
-}  // namespace
-
-// Ten curved lasers circling from 150 pixels around the boss, each pair 40 frames after the last,
-// every one shedding five sideways fans while it lives its 200 sub-steps.
+// Last boss, first phase: every 200 frames from c = 120, ten curved lasers leave in pairs 40 frames
+// apart from 150 pixels around the boss and circle at speed 2 (even ones clockwise, odd ones
+// counter-clockwise) for 200 sub-steps, each shedding five sideways fans 4 frames apart. No hit-point test.
 void AttackPattern13(BossSlot& slot) {
-    constexpr int CYCLE = 200;
-    constexpr double RING = 150;
-    constexpr double SPEED = 2;
+    constexpr int CHARGE = 65, START = 120, CYCLE = 200, CURVES = 10, PAIR_GAP = 40, FANS = 5, FAN_GAP = 4;
     constexpr int LIFE = 200;  // sub-steps
+    constexpr int CURVE_SPRITE = 3, FAN_ENTRIES = 40, FAN_STRIDE = 8, FAN_SPRITE = 43, FAN_RADIUS = 10;
+    constexpr double RING = 150, SPEED = 2, CURVE_WIDTH = 10, CURVE_LENGTH = 80, FAN_SPEED = 0.8;
     const int c = slot.clock;
     const int d = Difficulty;
-    const int p = CyclePhase(c, 120, CYCLE);
-    if (c == 65) RequestCharge(slot);
-    for (int i = 0; i < 10; i++) {
+    const int p = CyclePhase(c, START, CYCLE);
+    if (c == CHARGE) RequestCharge(slot);
+    for (int i = 0; i < CURVES; i++) {
         const int s = i % 2 == 0 ? 1 : -1;
         const int m = i / 2;
-        if (p == 40 * m) {
+        if (p == PAIR_GAP * m) {
             const double a = Deg(RandInt(360));
-            FireCurve(slot, i, slot.x + RING * std::cos(a), slot.y + RING * std::sin(a), a + s * PI * 5 / 6, 10, 80, 3);
+            FireCurve(slot, i, slot.x + RING * std::cos(a), slot.y + RING * std::sin(a), a + s * PI * 5 / 6,
+                      CURVE_WIDTH, CURVE_LENGTH, CURVE_SPRITE);
         } else if (slot.curveAge[i] >= LIFE) {
             slot.curveVx[i] = slot.curveVy[i] = 0;
             slot.curveLive[i] = 0;
@@ -53,55 +41,71 @@ void AttackPattern13(BossSlot& slot) {
             slot.curveVx[i] = SPEED * std::cos(h);
             slot.curveVy[i] = SPEED * std::sin(h);
         }
-        const int j = p - 40 * m;
-        if (p >= 0 && j >= 0 && j <= 16 && j % 4 == 0) {
-            const double h = slot.curveAngle[i][0];
-            for (int f = 0; f <= d + 1; f++) {
-                const int k = 40 * i + 8 * (j / 4) + 2 * f;
-                FireBulletAt(slot, k, slot.curveX[i][0], slot.curveY[i][0], h + f * PI / 12 + 1.570796, 0.8, 43, 10);
-                FireBulletAt(slot, k + 1, slot.curveX[i][0], slot.curveY[i][0], h + f * PI / 12 - 1.570796, 0.8, 43,
-                             10);
-            }
+        const int j = p < 0 ? -1 : EntryDue(p - PAIR_GAP * m, FAN_GAP, FANS);
+        if (j < 0) continue;
+        const double h = slot.curveAngle[i][0];
+        for (int f = 0; f <= d + 1; f++) {
+            const int k = FAN_ENTRIES * i + FAN_STRIDE * j + 2 * f;
+            const double x = slot.curveX[i][0], y = slot.curveY[i][0];
+            FireBulletAt(slot, k, x, y, h + f * PI / 12 + 1.570796, FAN_SPEED, FAN_SPRITE, FAN_RADIUS);
+            FireBulletAt(slot, k + 1, x, y, h + f * PI / 12 - 1.570796, FAN_SPEED, FAN_SPRITE, FAN_RADIUS);
         }
     }
 }
 
-// Four big bullets at right angles, the first aimed; each bursts into five fragments after 25
-// frames, and each fragment still live bursts into a ring of D + 5 splinters 25 frames later.
+// Last boss, second phase, at the centre: every 300 frames from c = 120, four big bullets at right
+// angles, the first aimed; 25 frames later each becomes five fragments 72 degrees apart, and 25 frames
+// after that each fragment still live becomes a ring of D + 5 splinters. Nothing at all once defeated.
 void AttackPattern14(BossSlot& slot) {
-    constexpr int CYCLE = 300;
+    constexpr int CHARGE = 65, START = 120, CYCLE = 300, SECOND_CHARGE = 235, BURST = 25, SPLIT = 50;
+    constexpr int BIGS = 4, BIG_STRIDE = 100, FRAGMENTS = 5, FRAGMENT_STRIDE = 10;
+    constexpr int BIG_SPRITE = 67, BIG_RADIUS = 60, FRAGMENT_SPRITE = 11, FRAGMENT_RADIUS = 15;
+    constexpr int SPLINTER_SPRITE = 3, SPLINTER_RADIUS = 5;
+    constexpr double BIG_SPEED = 1, FRAGMENT_SPEED = 0.8, SPLINTER_SPEED = 0.4;
     if (BossHp(slot) <= 0) return;
     const int c = slot.clock;
     const int d = Difficulty;
-    const int p = CyclePhase(c, 120, CYCLE);
+    const int p = CyclePhase(c, START, CYCLE);
     double* burst = slot.attackContext.patternMemory;
-    if (c == 65 || p == 235) RequestCharge(slot);
-    for (int i = 0; i < 4; i++) {
-        const int big = 100 * i;
-        if (p == 0) FireBullet(slot, big, Aim(slot) + i * PI * 0.5, 1, 67, 60);
-        for (int j = 0; j <= 4; j++) {
-            const int e = big + 10 * j;
+    if (c == CHARGE || p == SECOND_CHARGE) RequestCharge(slot);
+    for (int i = 0; i < BIGS; i++) {
+        const int big = BIG_STRIDE * i;
+        if (p == 0) FireBullet(slot, big, Aim(slot) + i * PI * 0.5, BIG_SPEED, BIG_SPRITE, BIG_RADIUS);
+        for (int j = 0; j < FRAGMENTS; j++) {
+            const int e = big + FRAGMENT_STRIDE * j;
             // Fragment 0 takes the big bullet's own entry, so the later fragments test the first one.
-            if (p == 25 && slot.bulletLive[big] == 1) {
+            if (p == BURST && slot.bulletLive[big] == 1) {
                 burst[0] = slot.bulletX[big];
                 burst[1] = slot.bulletY[big];
-                FireBulletAt(slot, e, burst[0], burst[1], j * PI / 2.5, 0.8, 11, 15);
+                FireBulletAt(slot, e, burst[0], burst[1], j * PI / 2.5, FRAGMENT_SPEED, FRAGMENT_SPRITE,
+                             FRAGMENT_RADIUS);
             }
             for (int k = 0; k <= d + 4; k++) {
-                if (p == 50 && slot.bulletLive[e] == 1) {
+                if (p == SPLIT && slot.bulletLive[e] == 1) {
                     burst[0] = slot.bulletX[e];
                     burst[1] = slot.bulletY[e];
-                    FireBulletAt(slot, e + k, burst[0], burst[1], k * PI / (0.5 * d + 2.5), 0.4, 3, 5);
+                    FireBulletAt(slot, e + k, burst[0], burst[1], k * PI / (0.5 * d + 2.5), SPLINTER_SPEED,
+                                 SPLINTER_SPRITE, SPLINTER_RADIUS);
                 }
             }
         }
     }
 }
 
-namespace {
+// Pattern 15: D + 4 snakes; snake g's segments are lasers 4g to 4g + 3, each with its rebound speed in
+// the pattern memory (positive: leading, otherwise trailing); laser 25 is the aimed beam, aimed at the
+// player's position remembered in the memory after the rebound speeds.
+namespace snakes {
 
-// The aimed beam of pattern 15: a warning line toward where the player stands, then a beam that
-// widens, holds and narrows, its origin following the boss and its angle the remembered point.
+constexpr int CHARGE = 65, LAUNCH = 120, BEAM_START = 240, CYCLE = 300, SECOND_CHARGE = 235;
+constexpr int SEGMENTS = 4, SEGMENT_CELL = 3, BEAM = 25, BEAM_CELL = 0;
+constexpr int REBOUND_SPEED = 0, REMEMBERED_X = 24, REMEMBERED_Y = 25;  // pattern memory
+constexpr int BEAM_ON = 90, WIDEN_END = 120, NARROW_START = 240, BEAM_OFF = 270;
+constexpr double SPEED = 0.8, SEGMENT_WIDTH = 15, MAX_LENGTH = 300, BEAM_LENGTH = 800;
+constexpr double LOW_WALL = 5, RIGHT_WALL = 465, BOTTOM_WALL = 595, INSET = 3;
+
+// The beam's origin follows the boss and its angle the remembered point; the warning line appears
+// toward the player, turns into a beam 90 frames later, widens for 31 frames, holds and narrows away.
 void AimedBeam(BossSlot& slot, int p) {
     double* memory = slot.attackContext.patternMemory;
     const double widen = 1 + 0.2 * Difficulty;
@@ -109,37 +113,38 @@ void AimedBeam(BossSlot& slot, int p) {
     slot.laserY[BEAM] = slot.y;
     slot.laserAngle[BEAM] = std::atan2(memory[REMEMBERED_Y] - slot.y, memory[REMEMBERED_X] - slot.x);
     if (p == 0) {
-        PlaceLaser(slot, BEAM, slot.x, slot.y, Aim(slot), 0, 800, 0, LASER_WARNING);
+        PlaceLaser(slot, BEAM, slot.x, slot.y, Aim(slot), 0, BEAM_LENGTH, BEAM_CELL, LASER_WARNING);
         memory[REMEMBERED_X] = slot.targetX;
         memory[REMEMBERED_Y] = slot.targetY;
     }
-    if (p == 90) slot.laserState[BEAM] = LASER_BEAM;
-    if (p >= 90 && p <= 120) slot.laserWidth[BEAM] += widen;
-    if (p >= 240 && p <= 270) slot.laserWidth[BEAM] -= widen;
-    if (p == 270) slot.laserState[BEAM] = LASER_OFF;
+    if (p == BEAM_ON) slot.laserState[BEAM] = LASER_BEAM;
+    if (p >= BEAM_ON && p <= WIDEN_END) slot.laserWidth[BEAM] += widen;
+    if (p >= NARROW_START && p <= BEAM_OFF) slot.laserWidth[BEAM] -= widen;
+    if (p == BEAM_OFF) slot.laserState[BEAM] = LASER_OFF;
 }
 
-// Starts segment `next` of a snake at (x, y) on `angle`, leading on with the rebounding segment's
-// speed; the rebounding segment stops and shrinks away.
+// Starts segment `next` at (x, y) on `angle`, leading on with the rebounding segment's speed; the
+// rebounding segment stops and shrinks away.
 void Rebound(BossSlot& slot, int segment, int next, double x, double y, double angle) {
     double* speed = slot.attackContext.patternMemory + REBOUND_SPEED;
-    PlaceLaser(slot, next, x, y, angle, 15, 0, 3, LASER_BEAM);
+    PlaceLaser(slot, next, x, y, angle, SEGMENT_WIDTH, 0, SEGMENT_CELL, LASER_BEAM);
     speed[next] = speed[segment];
     speed[segment] = -speed[segment];
 }
 
-// One sub-step of segment m of snake g: the leading segment runs backward along its angle and
-// rebounds off the walls; a trailing one shrinks once the segment before it has led on or gone.
-void MoveSnakeSegment(BossSlot& slot, int g, int m) {
+// One sub-step of segment m of snake g: a leading segment travels against its angle, its far end at
+// most 300 behind, and rebounds off a corner or wall (give or take 10 degrees); a trailing one shrinks
+// once the segment before it is off or leading.
+void MoveSegment(BossSlot& slot, int g, int m) {
     double* speed = slot.attackContext.patternMemory + REBOUND_SPEED;
-    const int segment = 4 * g + m;
-    const int prev = 4 * g + (m + 3) % 4;
-    const int next = 4 * g + (m + 1) % 4;
+    const int segment = SEGMENTS * g + m;
+    const int prev = SEGMENTS * g + (m + SEGMENTS - 1) % SEGMENTS;
+    const int next = SEGMENTS * g + (m + 1) % SEGMENTS;
     const double v = speed[segment];
     const double a = slot.laserAngle[segment];
     if (v > 0) {
-        if (slot.laserLength[segment] < 300) slot.laserLength[segment] += v;
-        else slot.laserLength[segment] = 300;
+        if (slot.laserLength[segment] < MAX_LENGTH) slot.laserLength[segment] += v;
+        else slot.laserLength[segment] = MAX_LENGTH;
         slot.laserX[segment] -= std::cos(a) * v;
         slot.laserY[segment] -= std::sin(a) * v;
     } else if (slot.laserState[prev] == LASER_OFF || speed[prev] > 0) {
@@ -148,13 +153,14 @@ void MoveSnakeSegment(BossSlot& slot, int g, int m) {
     }
     const double x = slot.laserX[segment];
     const double y = slot.laserY[segment];
-    const int offSide = x < 5 || x > 465;
-    const int offEnd = y < 5 || y > 595;
-    const double inX = x < 5 ? x + 3 : x - 3;
-    const double inY = y < 5 ? y + 3 : y - 3;
+    const int offSide = x < LOW_WALL || x > RIGHT_WALL;
+    const int offEnd = y < LOW_WALL || y > BOTTOM_WALL;
+    const double inX = x < LOW_WALL ? x + INSET : x - INSET;
+    const double inY = y < LOW_WALL ? y + INSET : y - INSET;
+    // At most one rebound per sub-step: each is taken only while the segment still leads.
     if (speed[segment] > 0 && offSide && offEnd) {
         const int t = RandInt(20);
-        Rebound(slot, segment, next, inX, inY, a + PI + Deg(t - 10));  // a corner turns it back
+        Rebound(slot, segment, next, inX, inY, a + PI + Deg(t - 10));  // a corner sends it back
     }
     if (speed[segment] > 0 && offSide) {
         const int t = RandInt(20);
@@ -166,29 +172,30 @@ void MoveSnakeSegment(BossSlot& slot, int g, int m) {
     }
 }
 
-}  // namespace
+}  // namespace snakes
 
-// D + 4 snakes of up to four laser segments bouncing around the field from c = 120, and from c = 240
-// an aimed beam every 300 frames.
+// Last boss, third phase: from c = 120, D + 4 laser snakes launched once from the boss, evenly round
+// from straight down, bouncing around the field until the phase ends; from c = 240, every 300 frames,
+// an aimed beam. No hit-point test.
 void AttackPattern15(BossSlot& slot) {
-    constexpr int CYCLE = 300;
+    using namespace snakes;
     const int c = slot.clock;
     const int d = Difficulty;
-    const int snakes = d + 4;
-    const int p = CyclePhase(c, 240, CYCLE);
-    if (c == 65 || p == 235) RequestCharge(slot);
+    const int count = d + 4;
+    const int p = CyclePhase(c, BEAM_START, CYCLE);
+    if (c == CHARGE || p == SECOND_CHARGE) RequestCharge(slot);
     if (p >= 0) AimedBeam(slot, p);
-    if (c == 120) {
-        for (int g = 0; g < snakes; g++) {
-            PlaceLaser(slot, 4 * g, slot.x, slot.y, g * PI / (0.5 * d + 2) - 1.570796, 15, 0, 3, LASER_BEAM);
-            slot.attackContext.patternMemory[REBOUND_SPEED + 4 * g] = 0.8;
+    if (c == LAUNCH) {
+        for (int g = 0; g < count; g++) {
+            PlaceLaser(slot, SEGMENTS * g, slot.x, slot.y, g * PI / (0.5 * d + 2) - 1.570796, SEGMENT_WIDTH, 0,
+                       SEGMENT_CELL, LASER_BEAM);
+            slot.attackContext.patternMemory[REBOUND_SPEED + SEGMENTS * g] = SPEED;
         }
     }
-    if (c >= 120) {
-        for (int g = 0; g < snakes; g++)
-            for (int m = 0; m < 4; m++)
-                if (slot.laserState[4 * g + m] == LASER_BEAM) MoveSnakeSegment(slot, g, m);
-    }
+    if (c < LAUNCH) return;
+    for (int g = 0; g < count; g++)
+        for (int m = 0; m < SEGMENTS; m++)
+            if (slot.laserState[SEGMENTS * g + m] == LASER_BEAM) MoveSegment(slot, g, m);
 }
 
 namespace {
@@ -220,48 +227,53 @@ void BuildShape(double* shape) {
 
 }  // namespace
 
-// D + 5 groups of 60 bullets, one every 300 frames from c = 120, each spreading from the boss into a
-// double pyramid seen flat and then tumbling; bullets lost from a group come back parked, then live.
+// Last boss, last phase, at the centre: D + 5 groups of 60 bullets, one every 300 frames from
+// c = 120, each spreading from the boss into a double pyramid seen flat over 300 frames and then
+// tumbling slowly; bullets a group has lost come back parked (harmless, still, faint) at the start of
+// each later group and live again 150 frames after. Only the firing and parking test the hit points.
 void AttackPattern16(BossSlot& slot) {
-    static const int GROUP_SPRITES[7] = {0, 5, 3, 2, 4, 1, 6};
-    constexpr double GROW = 0.25;
-    constexpr double SIZE = 75;
+    constexpr int BUILD = 65, START = 120, GROUP_GAP = 300, CHARGE_LEAD = 55, GROW_FRAMES = 300;
+    constexpr int POINTS = 60, RADIUS = 5, PARK = 0, RELEASE = 150;
+    constexpr int GROUP_SPRITES[7] = {0, 5, 3, 2, 4, 1, 6};
+    constexpr double GROW = 0.25, SIZE = 75;
+    constexpr double ALPHA_STEP = 1.1635525925925927e-05, GAMMA_STEP = 7.757017283950618e-06;
     const int c = slot.clock;
     const int alive = BossHp(slot) > 0;
+    const int parkPhase = CyclePhase(c, START, GROUP_GAP);
     double* shape = slot.attackContext.patternMemory;
-    if (c == 65) {
+    if (c == BUILD) {
         BuildShape(shape);
         for (auto& angles : shapeAngles) angles[0] = angles[1] = angles[2] = 0;
     }
     for (int j = 0; j <= Difficulty + 4; j++) {
-        const int s = 300 * j + 120;
-        if (c == 300 * j + 65) RequestCharge(slot);
+        const int s = GROUP_GAP * j + START;
+        if (c == s - CHARGE_LEAD) RequestCharge(slot);
         if (c < s) continue;
         double& alpha = shapeAngles[j][0];
         const double beta = shapeAngles[j][1];
         double& gamma = shapeAngles[j][2];
-        for (int l = 0; l < SHAPE_POINTS; l++) {
-            const int k = 60 * j + l;
+        for (int l = 0; l < POINTS; l++) {
+            const int k = POINTS * j + l;
             const double px = shape[3 * l], py = shape[3 * l + 1], pz = shape[3 * l + 2];
-            if (alive && c == s) FireBullet(slot, k, 0, 0, GROUP_SPRITES[j], 5);
-            if (c > s && c <= s + 300) {
+            if (alive && c == s) FireBullet(slot, k, 0, 0, GROUP_SPRITES[j], RADIUS);
+            if (c > s && c <= s + GROW_FRAMES) {
                 slot.bulletX[k] = slot.x + (c - s) * GROW * px;
                 slot.bulletY[k] = slot.y + (c - s) * GROW * py;
             }
-            if (c > s + 300) {
+            if (c > s + GROW_FRAMES) {
                 const double ca = std::cos(alpha), sa = std::sin(alpha);
                 const double cb = std::cos(beta), sb = std::sin(beta);
                 const double cg = std::cos(gamma), sg = std::sin(gamma);
                 slot.bulletX[k] =
                     slot.x + SIZE * (ca * cg * px + (-sb * sg - sa * cb * cg) * py + (sa * sb * cg - cb * sg) * pz);
                 slot.bulletY[k] = slot.y + SIZE * (cb * ca * py + sa * px - sb * ca * pz);
-                // The angles advance once per point, 60 times per sub-step for each group.
-                alpha += 1.1635525925925927e-05;
-                gamma += 7.757017283950618e-06;
+                // Kept: the angles advance once per point, 60 times per sub-step for each group.
+                alpha += ALPHA_STEP;
+                gamma += GAMMA_STEP;
             }
             if (alive && c > s) {
-                if (slot.bulletLive[k] == 0 && (c - 120) % 300 == 0) slot.bulletLive[k] = 2;
-                else if (slot.bulletLive[k] == 2 && (c - 120) % 300 == 150) slot.bulletLive[k] = 1;
+                if (slot.bulletLive[k] == 0 && parkPhase == PARK) slot.bulletLive[k] = 2;
+                else if (slot.bulletLive[k] == 2 && parkPhase == RELEASE) slot.bulletLive[k] = 1;
             }
         }
     }

@@ -4,99 +4,113 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
-#include "enemies/fire_helpers.h"
-#include "platform/platform.h"
-#include "play/play_state.h"
 
 namespace {
 
-// Sprays of patterns 11 and 12: one bullet every `step` frames of a cycle from c = 120, each spinning
-// one degree per sub-step.
+// Sprays of patterns 11 and 12: one random bullet every `step` frames of a cycle from c = 120, each
+// spinning one degree per sub-step.
 void RandomSpray(BossSlot& slot, int cycle, int step, double speed, int firstSprite, int radius) {
+    constexpr int CHARGE = 65, START = 120, ENTRIES = 200, SPRITES = 3;
+    constexpr double SPIN = 0.01745328888888889;
     const int c = slot.clock;
-    if (c == 65) RequestCharge(slot);
-    const int p = CyclePhase(c, 120, cycle);
-    if (p >= 0 && p % step == 0 && BossHp(slot) > 0) {
-        const int k = p / step;
-        FireBullet(slot, k, Deg(RandInt(360)), speed, firstSprite + k % 3, radius);
-    }
-    for (int k = 0; k < 200; k++) slot.bulletAngle[k] += 0.01745328888888889;
+    if (c == CHARGE) RequestCharge(slot);
+    const int k = EntryDue(CyclePhase(c, START, cycle), step, ENTRIES);
+    if (k >= 0 && BossHp(slot) > 0) FireBullet(slot, k, Deg(RandInt(360)), speed, firstSprite + k % SPRITES, radius);
+    for (int n = 0; n < ENTRIES; n++) slot.bulletAngle[n] += SPIN;
 }
 
 }  // namespace
 
-// Walls of bullets rising from the top and bottom edges.
+// Stage 2 boss, third phase: every 600 frames from c = 120, a row of 100 bullets along the top edge
+// (one every 2 frames) and then one along the bottom edge; the top row falls faster and faster, the
+// bottom row dips for about 50 sub-steps and then climbs. No hit-point test.
 void AttackPattern9(BossSlot& slot) {
-    constexpr int CYCLE = 600;
-    constexpr double START_SPEED = 0.1;
-    const int c = slot.clock;
+    constexpr int CHARGE = 65, START = 120, CYCLE = 600, ROW = 100, BOTTOM_DELAY = 100, STEP = 2;
+    constexpr int SPRITE = 5, TENTH_SPRITE = 29, RADIUS = 5, MIN_X = 15, X_SPREAD = 440;
+    constexpr double TOP_Y = 5, BOTTOM_Y = 595, START_SPEED = 0.1;
     const double pull = 0.002 + 0.0005 * Difficulty;
-    if (c == 65) RequestCharge(slot);
-    // Top row i < 100 leaves at 2i, bottom row i >= 100 at 100 + 2i (300 to 498).
-    const int p = CyclePhase(c, 120, CYCLE);
-    if (p >= 0 && p % 2 == 0 && (p <= 198 || (p >= 300 && p <= 498))) {
-        const int i = p <= 198 ? p / 2 : (p - 100) / 2;
-        const double x = 15 + RandInt(440);
-        const int sprite = i % 10 == 9 ? 29 : 5;
-        if (i < 100) FireBulletAt(slot, i, x, 5, 1.570796, START_SPEED, sprite, 5);
-        // Kept: the bottom row faces up but is fired at speed -0.1, so it starts moving down too.
-        else FireBulletAt(slot, i, x, 595, -1.570796, -START_SPEED, sprite, 5);
+    const int c = slot.clock;
+    if (c == CHARGE) RequestCharge(slot);
+    // Top bullet i leaves at 2i into the cycle, bottom bullet i (from 100 on) at 100 + 2i.
+    const int p = CyclePhase(c, START, CYCLE);
+    int i = EntryDue(p, STEP, ROW);
+    if (i < 0) {
+        i = EntryDue(p - BOTTOM_DELAY, STEP, 2 * ROW);
+        if (i < ROW) i = -1;
     }
-    for (int i = 0; i < 100; i++) slot.bulletVy[i] += pull;
-    for (int i = 100; i < 200; i++) slot.bulletVy[i] -= pull;
+    if (i >= 0) {
+        const double x = MIN_X + RandInt(X_SPREAD);
+        const int sprite = i % 10 == 9 ? TENTH_SPRITE : SPRITE;
+        if (i < ROW) FireBulletAt(slot, i, x, TOP_Y, 1.570796, START_SPEED, sprite, RADIUS);
+        // Kept: the bottom row faces up but is fired at speed -0.1, so it too starts moving down.
+        else FireBulletAt(slot, i, x, BOTTOM_Y, -1.570796, -START_SPEED, sprite, RADIUS);
+    }
+    for (int n = 0; n < ROW; n++) slot.bulletVy[n] += pull;
+    for (int n = ROW; n < 2 * ROW; n++) slot.bulletVy[n] -= pull;
 }
 
-// Twelve lasers orbiting the centre, and bullets placed on a ring around it that spiral into it.
+// Stage 2 boss, last phase, at the centre: from c = 80 twelve lasers 250 pixels out, pointing away
+// from the centre and sweeping round it half each way (warning lines until c = 120, then beams), and
+// every 200 frames from c = 120 a bullet every 2 frames placed on a ring around the centre, moving
+// sideways and spiralling in under a pull that grows with the inverse square of the distance.
 void AttackPattern10(BossSlot& slot) {
-    constexpr double CENTRE_X = 235, CENTRE_Y = 300;
-    constexpr double ORBIT = 250;
-    constexpr double TURN = PI / 540;
-    constexpr int CYCLE = 200;
+    constexpr int CHARGE = 65, LASERS_AT = 80, BEAMS_AT = 120, START = 120, CYCLE = 200, STEP = 2, BULLETS = 100;
+    constexpr int LASERS = 12, EVEN_CELL = 4, ODD_CELL = 5, ENTRIES = 200, SPRITE = 20, RADIUS = 5;
+    constexpr int RING_SPREAD = 80;
+    constexpr double CENTRE_X = 235, CENTRE_Y = 300, ORBIT = 250, TURN = PI / 540;
+    constexpr double LASER_WIDTH = 30, LASER_LENGTH = 200, RING = 250, SPEED = 0.2;
+    constexpr double SWALLOW = 1000, PULL = 30000, PULL_SCALE = 0.004;
     const int c = slot.clock;
-    if (c == 65) RequestCharge(slot);
-    if (c == 80) {
-        for (int i = 0; i < 12; i++) {
+    if (c == CHARGE) RequestCharge(slot);
+    if (c == LASERS_AT) {
+        for (int i = 0; i < LASERS; i++) {
             const double a = i * PI / 6;
-            PlaceLaser(slot, i, CENTRE_X + ORBIT * std::cos(a), CENTRE_Y + ORBIT * std::sin(a), a, 30, 200,
-                       i % 2 == 0 ? 4 : 5, LASER_WARNING);
+            PlaceLaser(slot, i, CENTRE_X + ORBIT * std::cos(a), CENTRE_Y + ORBIT * std::sin(a), a, LASER_WIDTH,
+                       LASER_LENGTH, i % 2 == 0 ? EVEN_CELL : ODD_CELL, LASER_WARNING);
         }
     }
-    if (c >= 80) {
-        for (int i = 0; i < 12; i++) {
+    if (c >= LASERS_AT) {
+        for (int i = 0; i < LASERS; i++) {
             slot.laserAngle[i] += i % 2 == 0 ? TURN : -TURN;
             slot.laserX[i] = CENTRE_X + ORBIT * std::cos(slot.laserAngle[i]);
             slot.laserY[i] = CENTRE_Y + ORBIT * std::sin(slot.laserAngle[i]);
         }
     }
-    if (c == 120)
-        for (int i = 0; i < 12; i++) slot.laserState[i] = LASER_BEAM;
-    const int p = CyclePhase(c, 120, CYCLE);
-    if (p >= 0 && p % 2 == 0 && BossHp(slot) > 0) {
-        const int k = p / 2;
+    if (c == BEAMS_AT)
+        for (int i = 0; i < LASERS; i++) slot.laserState[i] = LASER_BEAM;
+    const int k = EntryDue(CyclePhase(c, START, CYCLE), STEP, BULLETS);
+    if (k >= 0 && BossHp(slot) > 0) {
         const double a = Deg(RandInt(360));
-        const double r = 250 + RandInt(80);
-        FireBulletAt(slot, k, CENTRE_X + r * std::cos(a), CENTRE_Y + r * std::sin(a), a + 1.570796, 0.2, 20, 5);
+        const double r = RING + RandInt(RING_SPREAD);
+        FireBulletAt(slot, k, CENTRE_X + r * std::cos(a), CENTRE_Y + r * std::sin(a), a + 1.570796, SPEED, SPRITE,
+                     RADIUS);
     }
-    for (int k = 0; k < 200; k++) {
-        // Velocity and angle of a dead entry are rewritten when it is fired, so only live ones are pulled.
-        if (slot.bulletLive[k] != 1) continue;
-        const double dx = CENTRE_X - slot.bulletX[k];
-        const double dy = CENTRE_Y - slot.bulletY[k];
+    for (int n = 0; n < ENTRIES; n++) {
+        // A dead entry's velocity and angle are rewritten when it is fired, so only live ones are pulled.
+        if (slot.bulletLive[n] != 1) continue;
+        const double dx = CENTRE_X - slot.bulletX[n];
+        const double dy = CENTRE_Y - slot.bulletY[n];
         const double d2 = dx * dx + dy * dy;
-        if (d2 < 1000) {
-            slot.bulletLive[k] = 0;  // swallowed by the centre
+        if (d2 < SWALLOW) {
+            slot.bulletLive[n] = 0;  // swallowed by the centre
             continue;
         }
-        const double g = (30000 / d2) * 0.004;
+        const double g = (PULL / d2) * PULL_SCALE;
         const double b = std::atan2(dy, dx);
-        slot.bulletVx[k] += std::cos(b) * g;
-        slot.bulletVy[k] += std::sin(b) * g;
-        slot.bulletAngle[k] = std::atan2(slot.bulletVy[k], slot.bulletVx[k]);
+        slot.bulletVx[n] += std::cos(b) * g;
+        slot.bulletVy[n] += std::sin(b) * g;
+        slot.bulletAngle[n] = std::atan2(slot.bulletVy[n], slot.bulletVx[n]);
     }
 }
 
 // Stage 3 mid-boss at the left: a quick random spray, a bullet every 3 frames of a 600-frame cycle.
-void AttackPattern11(BossSlot& slot) { RandomSpray(slot, 600, 3, 1.1 + 0.1 * Difficulty, 48, 5); }
+void AttackPattern11(BossSlot& slot) {
+    constexpr int CYCLE = 600, STEP = 3, FIRST_SPRITE = 48, RADIUS = 5;
+    RandomSpray(slot, CYCLE, STEP, 1.1 + 0.1 * Difficulty, FIRST_SPRITE, RADIUS);
+}
 
 // Stage 3 mid-boss at the right: a slow spray of big bullets, one every 6 frames of a 1200-frame cycle.
-void AttackPattern12(BossSlot& slot) { RandomSpray(slot, 1200, 6, 0.6 + 0.15 * Difficulty, 60, 15); }
+void AttackPattern12(BossSlot& slot) {
+    constexpr int CYCLE = 1200, STEP = 6, FIRST_SPRITE = 60, RADIUS = 15;
+    RandomSpray(slot, CYCLE, STEP, 0.6 + 0.15 * Difficulty, FIRST_SPRITE, RADIUS);
+}
