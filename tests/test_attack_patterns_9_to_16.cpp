@@ -114,6 +114,24 @@ TEST(AttackPatterns9To16, BulletsFiredAtTheirClock) {
     }
 }
 
+// Over one whole cycle each pattern writes exactly its entries, and no others.
+struct CycleCount {
+    int pattern, lastClock, entries;
+};
+
+TEST(AttackPatterns9To16, OneCycleWritesEachEntryOfTheRowsOrSprays) {
+    const CycleCount cases[] = {{9, 719, 200}, {10, 319, 100}, {11, 719, 200}, {12, 1319, 200}};
+    for (const CycleCount& k : cases) {
+        SCOPED_TRACE(k.pattern);
+        auto slot = FightingBoss(k.pattern, 1, 235, 300);
+        RunThrough(*slot, k.lastClock);
+        int written = 0;
+        for (int n = 0; n < BOSS_BULLETS; n++) written += slot->bulletRadius[n] != 0;
+        EXPECT_EQ(written, k.entries);
+        for (int n = 0; n < k.entries; n++) EXPECT_NE(slot->bulletRadius[n], 0) << n;
+    }
+}
+
 TEST(AttackPatterns9To16, NothingNewFiresOnceThePhaseHpIsGone) {
     for (int pattern : {10, 11, 12, 14, 16}) {
         SCOPED_TRACE(pattern);
@@ -280,8 +298,10 @@ TEST(AttackPatterns9To16, Pattern13CurveGoneOffTheFieldKeepsCirclingAndShedsFrom
     RunFrameAt(*slot, 120);
     slot->curveLive[0] = 0;  // as if it had left the field
     const double x = slot->curveX[0][0], y = slot->curveY[0][0];
+    const double h = std::atan2(slot->curveVy[0], slot->curveVx[0]);
     RunFrameAt(*slot, 121);
     EXPECT_NEAR(std::hypot(slot->curveX[0][0] - x, slot->curveY[0][0] - y), 10, 0.01);
+    EXPECT_NEAR(std::remainder(std::atan2(slot->curveVy[0], slot->curveVx[0]) - h, 2 * PI), 5 * PI / 720, 1e-9);
     RunThrough(*slot, 124);
     // The fan of frame 124 left from the head as it stood in the last sub-step, before that step's move.
     const double hx = slot->curveX[0][0] - slot->curveVx[0];
