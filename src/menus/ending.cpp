@@ -33,7 +33,8 @@ const char RESULTS_HEADING[] = "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x90\xed\x90\xd1
 // "総スコア:%8d", "被弾回数:%2d", "全使用サブウェポン数:%2d", "全使用ボム数:%2d"
 const char SCORE_FORMAT[] = "\x91\x8d\x83\x58\x83\x52\x83\x41:%8d";
 const char MISS_FORMAT[] = "\x94\xed\x92\x65\x89\xf1\x90\x94:%2d";
-const char SUB_WEAPON_FORMAT[] = "\x91\x53\x8e\x67\x97\x70\x83\x54\x83\x75\x83\x45\x83\x46\x83\x7c\x83\x93\x90\x94:%2d";
+const char SUB_WEAPON_FORMAT[] =
+    "\x91\x53\x8e\x67\x97\x70\x83\x54\x83\x75\x83\x45\x83\x46\x83\x7c\x83\x93\x90\x94:%2d";
 const char BOMB_FORMAT[] = "\x91\x53\x8e\x67\x97\x70\x83\x7b\x83\x80\x90\x94:%2d";
 // "Zキーでタイトルに戻ります。"
 const char RETURN_PROMPT_TEXT[] =
@@ -125,6 +126,7 @@ int EndingScene() {
             endingFrame = ROLL_HOLD;
             return 0;
         }
+        // Kept on purpose: in this one frame the roll's last line (y 268) and the farewell's (y 270) both show.
         a = FAREWELL;
         StopSound(MusicTable[6]);
     }
