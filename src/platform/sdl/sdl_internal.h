@@ -33,6 +33,9 @@ struct Screen {
 };
 extern Screen screen;
 
+// Gives the window the game's icon.
+void SetWindowIcon(SDL_Window* window);
+
 // The data directory joined to a relative path; absolute paths stay as they are.
 std::string FullPath(const char* path);
 

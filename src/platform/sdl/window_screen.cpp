@@ -125,6 +125,7 @@ int PlatformInit(const PlatformConfig& config) {
         SDL_Quit();
         return -1;
     }
+    SetWindowIcon(screen.window);
     if (CreateContext() != 0) {
         CloseWindow();
         SDL_Quit();
