@@ -250,8 +250,9 @@ void AttackPattern16(BossSlot& slot) {
         if (c == s - CHARGE_LEAD) RequestCharge(slot);
         if (c < s) continue;
         double& alpha = shapeAngles[j][0];
-        const double beta = shapeAngles[j][1];
         double& gamma = shapeAngles[j][2];
+        // Beta never turns, so its sine and cosine hold for the whole group.
+        const double cb = std::cos(shapeAngles[j][1]), sb = std::sin(shapeAngles[j][1]);
         for (int l = 0; l < POINTS; l++) {
             const int k = POINTS * j + l;
             const double px = shape[3 * l], py = shape[3 * l + 1], pz = shape[3 * l + 2];
@@ -262,7 +263,6 @@ void AttackPattern16(BossSlot& slot) {
             }
             if (c > s + GROW_FRAMES) {
                 const double ca = std::cos(alpha), sa = std::sin(alpha);
-                const double cb = std::cos(beta), sb = std::sin(beta);
                 const double cg = std::cos(gamma), sg = std::sin(gamma);
                 slot.bulletX[k] =
                     slot.x + SIZE * (ca * cg * px + (-sb * sg - sa * cb * cg) * py + (sa * sb * cg - cb * sg) * pz);
