@@ -143,6 +143,7 @@ void MoveSegment(BossSlot& slot, int g, int m) {
     const double v = speed[segment];
     const double a = slot.laserAngle[segment];
     if (v > 0) {
+        // Kept: grown while below 300, so it can pass 300 by one step before being set back to 300.
         if (slot.laserLength[segment] < MAX_LENGTH) slot.laserLength[segment] += v;
         else slot.laserLength[segment] = MAX_LENGTH;
         slot.laserX[segment] -= std::cos(a) * v;
