@@ -1,0 +1,28 @@
+// The phase-bonus texts: the result shown as a phase is won (doubled for no sub-weapon, plain for
+// no bomb, failed otherwise) and the gauge's line with the bonus still to be won.
+#include "bosses/boss_display.h"
+#include "platform/platform.h"
+#include "shell/asset_catalogue.h"
+
+void DrawPhaseBonusResult(int multiplier, int bonusLeft) {
+    const int font = bossAssets.fontLarge;
+    if (multiplier == 2 && bonusLeft != 0) {
+        DrawText(100, 120, "No Subweapon Bonus!!", BOSS_TEXT_COLOR, font);
+        DrawTextF(190, 180, BOSS_TEXT_COLOR, font, "%5d", bonusLeft * 2);
+    } else if (multiplier == 1 && bonusLeft != 0) {
+        DrawText(140, 120, "No Bomb Bonus!", BOSS_TEXT_COLOR, font);
+        DrawTextF(190, 180, BOSS_TEXT_COLOR, font, "%5d", bonusLeft);
+    } else {
+        DrawText(160, 120, "Bonus Failed", BOSS_TEXT_COLOR, font);
+    }
+}
+
+void DrawGaugeBonusLine(int x, int y, int multiplier, int bonusLeft) {
+    const int font = bossAssets.fontSmall;
+    if (multiplier == 2 && bonusLeft != 0)
+        DrawTextF(x, y, BOSS_TEXT_COLOR, font, "bonus:%d\x81\x7e" "2", bonusLeft);  // "bonus:%d×2"
+    else if (multiplier == 1 && bonusLeft != 0)
+        DrawTextF(x, y, BOSS_TEXT_COLOR, font, "bonus:%d", bonusLeft);
+    else
+        DrawText(x, y, "bonus:failure", BOSS_TEXT_COLOR, font);
+}
