@@ -117,7 +117,8 @@ std::string DirectoryOf(const std::string& path) {
 
 Model* FindModel(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_MODEL);
-    if (!slot || slot->model < 0) return nullptr;
+    if (!slot || slot->model < 0 || slot->model >= static_cast<int>(scene.models.size()))
+        return nullptr;
     return &scene.models[slot->model];
 }
 
@@ -294,9 +295,9 @@ int LoadModel(const char* path) {
 void FreeModel(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_MODEL);
     if (!slot) return;
-    if (slot->model >= 0) {
+    if (Model* m = FindModel(handle)) {
         FlushBatch();
-        DeleteModel(scene.models[slot->model]);
+        DeleteModel(*m);
     }
     ReleaseSlot(handle);
 }
