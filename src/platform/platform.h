@@ -65,6 +65,8 @@ void SetAsyncLoading(int on);
 int AssetState(int handle);
 // Number of asynchronous loads still pending.
 int PendingLoadCount();
+// Why the last load of a file failed (for the game's one message per file); "" when it did not.
+const char* AssetLoadError(const char* path);
 
 // ---- Drawing on the back buffer -------------------------------------------------------------
 

@@ -97,7 +97,9 @@ void ShowMissing(const AssetRequest& r) {
 void ReportOnce(const AssetRequest& r, const char* what) {
     std::string described = Describe(r);
     if (!reported.insert(described).second) return;
-    std::fprintf(stderr, "wandfire: cannot load %s; %s\n", described.c_str(), what);
+    const char* reason = r.kind == REQUEST_FONT ? "" : AssetLoadError(described.c_str());
+    if (*reason) std::fprintf(stderr, "wandfire: cannot load %s (%s); %s\n", described.c_str(), reason, what);
+    else std::fprintf(stderr, "wandfire: cannot load %s; %s\n", described.c_str(), what);
 }
 
 // One loading-screen frame, window messages, and the rest of a 16 ms frame. 0 once the window is closed.

@@ -18,7 +18,7 @@ void RunPlayFrame(GameWorld& world) {
         UpdateWorld(world);
         RunCollisionPass(world);
     }
-    SubStep = LAST_SUB_STEP;
+    // Kept: SubStep is left at 5 after the passes, as the drawing that follows expects.
     AdvanceStageFlow(world);
     DrawWorld(world);
     DrawSidePanel(world);

@@ -190,6 +190,16 @@ int PendingLoadCount() {
     return n;
 }
 
+const char* AssetLoadError(const char* path) {
+    if (!path) return "";
+    std::string full = FullPath(path);
+    int w = 0, h = 0;
+    if (!Readable(full)) return "missing or unreadable";
+    if (full.size() > 4 && full.compare(full.size() - 4, 4, ".png") == 0 && !ReadPngSize(full, &w, &h))
+        return "not a PNG image";
+    return "";
+}
+
 // ---- Drawing ----
 
 void SetBlendMode(int mode, int strength) {

@@ -1,7 +1,6 @@
 // The one handle table shared by images, fonts, sounds and models: a handle is an index into it.
 // Freed slots are reused; a generation number keeps a late asynchronous result off a reused slot.
-#include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,13 +72,16 @@ int AssetState(int handle) {
 namespace sdlbk {
 
 namespace {
-std::set<std::string> reportedFailures;
+std::map<std::string, std::string> loadErrors;
 }
 
-// One line per failing file, once: the game retries failed loads without limit.
-void ReportLoadError(const std::string& path, const std::string& error) {
-    if (!reportedFailures.insert(path).second) return;
-    std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", path.c_str(), error.c_str());
-}
+// The game names a failing file once, with this reason; it retries failed loads without limit.
+void ReportLoadError(const std::string& path, const std::string& error) { loadErrors[path] = error; }
 
 }  // namespace sdlbk
+
+const char* AssetLoadError(const char* path) {
+    if (!path) return "";
+    auto found = sdlbk::loadErrors.find(sdlbk::FullPath(path));
+    return found == sdlbk::loadErrors.end() ? "" : found->second.c_str();
+}
