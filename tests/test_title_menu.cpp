@@ -37,6 +37,9 @@ struct TitleCase {
     int difficulty = ANY, loadout = ANY, practice = ANY, scene = ANY;
 };
 
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
 const TitleCase TITLE_CASES[] = {
     {"down during the entries' slide-in is ignored", Script{{58, {}}, {1, {KEY_DOWN}}}, 0, 0, -1},
     {"down at frame 60 moves", MAIN_READY + Script{{1, {KEY_DOWN}}}, 0, 1, -1},
@@ -184,6 +187,10 @@ struct StageLimitCase {
     std::vector<int> keys;     // pressed one per frame
     int cursor;
 };
+
+void PrintTo(const StageLimitCase& c, std::ostream* os) {
+    *os << "stage 2 open " << c.open2 << ", stage 3 open " << c.open3 << ", " << c.keys.size() << " keys";
+}
 
 const StageLimitCase STAGE_LIMIT_CASES[] = {
     {0, 0, {KEY_UP}, 0},
