@@ -97,8 +97,12 @@ static void GenFrame(Output& out) {
                         {"Bomb", 210, 537}, {"M-Power", 255, 603}, {"Point", 292, 573}};
     for (const Row& r : rows) {
         bool icons = r.y == 175 || r.y == 210;
-        double slotY = icons ? r.y - 14 : r.y - 3;
-        RoundRect(cr, r.slotX, slotY, 788 - r.slotX, 28, 6);
+        // The level slot is two lines tall: "Practice" is written under the level name in practice games.
+        bool level = r.y == 35;
+        bool score = r.y == 75;
+        double slotY = icons ? r.y - 14 : score ? r.y - 1 : r.y - 3;
+        double slotHeight = level ? 42 : score ? 26 : 28;
+        RoundRect(cr, r.slotX, slotY, 788 - r.slotX, slotHeight, 6);
         SetRgba(cr, Hex(0x000010), 0.45);
         cairo_fill_preserve(cr);
         SetRgba(cr, Hex(0x8070C0), 0.5);
@@ -108,7 +112,7 @@ static void GenFrame(Output& out) {
         Text(cr, kBrushFace, 19, r.label, 497, ly, Hex(0xF0D890), 1.0, false, 2.5, Hex(0x201030));
     }
     // separators
-    for (double y : {65.0, 140.0, 238.0, 322.0}) {
+    for (double y : {140.0, 238.0, 322.0}) {
         cairo_move_to(cr, 500, y);
         cairo_line_to(cr, 778, y);
         cairo_pattern_t* lp = cairo_pattern_create_linear(500, 0, 778, 0);
