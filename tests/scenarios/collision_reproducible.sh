@@ -3,13 +3,7 @@
 # for both loadouts (shots, sub-weapons, bombs, hits and items all in play), and a ship that sits
 # still under enemy fire loses its lives one at a time until the practice game ends.
 set -euo pipefail
-runner="$1"
-data="$2"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Weave, fire, deploy and bomb; Z taps also page through the stage's opening dialogue.
 python3 - >"$work/busy.txt" <<'PY'

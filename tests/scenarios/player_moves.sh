@@ -3,12 +3,7 @@
 # volleys, Laser beams, a deployment and the Luna blaster holding the ship, checked against a model
 # of the movement, volley and bomb rules worked out in python.
 set -euo pipefail
-runner="$1"
-data="$2"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Sword, practice of stage 1: move right into the wall, slow up, diagonal up-left, then fire.
 printf '30 RIGHT\n10 RIGHT\n20 UP+SHIFT\n20 UP+LEFT\n12 Z\n8 -\n' >"$work/sword.txt"

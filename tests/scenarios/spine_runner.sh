@@ -2,13 +2,7 @@
 # The headless runner's command line and main loop: option errors, frame counts, dumps, quick start,
 # the high-score file written at exit, and the same game from the same script and seed.
 set -euo pipefail
-runner="$1"
-data="$2"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Bad options: one line on stderr, exit code 2, nothing written.
 for args in "--frames abc" "--quick-start 3,0,0" "--quick-start 0,0" "--dump-at 5,x" "--seed" "--bogus" \

@@ -3,12 +3,7 @@
 # from there with their level's hit points, fire at age 60; the mid-boss enters at 4350 and holds
 # StageTimer at 4352 while it lives, so the enemies after it wait until it is beaten.
 set -euo pipefail
-runner="$1"
-data="$2"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Keys: weave left and right firing, letting go of Z one frame in thirty so that a press can answer
 # the continue screen; tap Z through the stage-start dialogue at 300.

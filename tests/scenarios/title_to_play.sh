@@ -2,13 +2,7 @@
 # From the title through the level and loadout choices into play with a key script, then pause and
 # back to the title: the scene, level, loadout and the frames at which each change happens.
 set -euo pipefail
-runner="$1"
-data="$2"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Frame 60 is the first with input on the title; a choice takes effect 30 frames after its Z.
 #  60 Z     "Game Start"            -> level choice from frame 91 (input from 120)

@@ -2,15 +2,10 @@
 # The real game in a real window under Xvfb: it starts, shows the title and a stage, takes
 # screenshots of what it drew, and shuts down cleanly.
 set -euo pipefail
-runner="$1"
-data="$2"
+source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 game="$(dirname "$runner")/wandfire"
-if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
-if [ ! -x "$game" ]; then echo "FAIL: the game $game was not built"; exit 1; fi
-if ! command -v xvfb-run >/dev/null; then echo "FAIL: xvfb-run is missing (tools/setup.sh installs it)"; exit 1; fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
+[ -x "$game" ] || fail "the game $game was not built"
+command -v xvfb-run >/dev/null || fail "xvfb-run is missing (tools/setup.sh installs it)"
 export LIBGL_ALWAYS_SOFTWARE=1
 
 shoot() {  # name, frames, extra options...
@@ -19,7 +14,7 @@ shoot() {  # name, frames, extra options...
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$game" --data "$work" --windowed --frames "$frames" --screenshot "$work/$name.png" \
     --screenshot-at "$((frames - 1))" "$@" 2>"$work/$name.err" || {
-      echo "FAIL: $name run failed: $(cat "$work/$name.err")"; exit 1; }
+      fail "$name run failed: $(cat "$work/$name.err")"; }
   python3 - "$work/$name.png" "$name" <<'PY'
 import struct, sys, zlib
 path, name = sys.argv[1], sys.argv[2]
@@ -39,7 +34,7 @@ distinct = len(set(raw[i:i + 3] for i in range(0, min(len(raw), 600000), 7)))
 assert distinct > 20, f"{name}: the screen looks blank ({distinct} colours)"
 print(f"{name}: {w}x{h}, {distinct} colours sampled")
 PY
-  [ -f "$work/hiscore.dat" ] || { echo "FAIL: $name: hiscore.dat was not written at exit"; exit 1; }
+  [ -f "$work/hiscore.dat" ] || fail "$name: hiscore.dat was not written at exit"
 }
 
 shoot title 300
