@@ -122,6 +122,33 @@ TEST_F(ShipHits, ShipBesideADownwardLaserIsPushedSideways) {
     }
 }
 
+TEST_F(ShipHits, StraightLaserReachesHalfItsWidthAndHalfItsLengthPlusTheShip) {
+    // Laser heading down from (235, 100), 20 wide and 200 long: its corners truncate to (225, 100)
+    // (245, 100) (245, 299) (225, 300), centre (235, 199). Bands of half-width 10 and half-length
+    // 100, widened by the ship's radius 4: strict on every side.
+    struct Case {
+        double x, y;
+        int hit;
+    } cases[] = {
+        {235 + 13.99, 200, 1},
+        {235 + 14.01, 200, 0},
+        {235 - 13.99, 200, 1},
+        {235 - 14.01, 200, 0},
+        {235, 302.99, 1},
+        {235, 303.01, 0},
+        {235, 95.01, 1},
+        {235, 94.99, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        world->player.x = c.x;
+        world->player.y = c.y;
+        Laser(world->enemies[7], 3, 235, 100, HALF_PI, 20, 200, LASER_BEAM);
+        RunCollisionPass(*world);
+        EXPECT_EQ(world->player.deathTimer, c.hit ? 15 : -1) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(ShipHits, LaserKnockBackTable) {
     struct Case {
         double angle, fromX, fromY, shipX, shipY, expected;

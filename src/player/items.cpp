@@ -98,7 +98,8 @@ void MoveItem(Item& item, const Player&) {
 
 void UpdateItemPickup(GameWorld& world) {
     Player& p = world.player;
-    // An absent ship (game-over countdown, parked at the corner) neither draws in nor collects items.
+    // Mended: a ship that is gone (game-over countdown, parked at (0, 0)) would otherwise still draw
+    // in and collect items near that corner; an absent ship neither draws in nor collects anything.
     if (p.present != 1) return;
     for (Item& item : world.items.items) {
         if (!item.live) continue;
