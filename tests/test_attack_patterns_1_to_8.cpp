@@ -96,8 +96,9 @@ TEST(AttackPattern1, TwoWavesOfSpiralRingsPerCycle) {
         for (int j = 0; j <= d; j++) {
             for (int l = 0; l < 18; l++) {
                 const int first = 18 * j + l, second = 54 + 18 * j + l;
-                EXPECT_NEAR(slot->bulletAngle[first], away + l * PI / 9, 1e-12);
-                EXPECT_NEAR(slot->bulletAngle[second], away - l * PI / 9, 1e-12);
+                // Exactly as the game turns them: l x pi, then over 9.
+                EXPECT_EQ(slot->bulletAngle[first], away + l * PI / 9);
+                EXPECT_EQ(slot->bulletAngle[second], away - l * PI / 9);
                 EXPECT_NEAR(Speed(*slot, first), 0.8 + 0.2 * j, 1e-12);
                 EXPECT_EQ(slot->bulletSprite[first], 40 + l % 7);
                 EXPECT_EQ(slot->bulletRadius[second], 10);

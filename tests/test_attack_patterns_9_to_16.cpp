@@ -213,6 +213,21 @@ TEST(AttackPatterns9To16, Pattern10LasersOrbitTheCentreAndTurnToBeamsAt120) {
     }
 }
 
+TEST(AttackPatterns9To16, Pattern10LastPhaseWonAtALaserClockBringsNoLasersBack) {
+    for (int c : {80, 120}) {
+        SCOPED_TRACE(c);
+        auto slot = FightingBoss(10, 0, 235, 300);
+        RunThrough(*slot, c - 1);
+        // Won in this frame: the clock stops at c and the defeat has cleared the lasers.
+        slot->phaseHp[0] = 0;
+        slot->state = 0;
+        for (int& state : slot->laserState) state = LASER_OFF;
+        RunFrameAt(*slot, c);
+        RunFrameAt(*slot, c);
+        for (int i = 0; i < 12; i++) EXPECT_EQ(slot->laserState[i], LASER_OFF) << i;
+    }
+}
+
 TEST(AttackPatterns9To16, Pattern10BulletsStartOnARingMovingSidewaysAndFallIn) {
     auto slot = FightingBoss(10, 1, 235, 300);
     RunFrameAt(*slot, 120);

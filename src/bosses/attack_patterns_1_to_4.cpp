@@ -14,7 +14,7 @@ void AttackPattern1(BossSlot& slot) {
     constexpr int START = 65, CYCLE = 240, SECOND_CHARGE = 120;
     constexpr int FIRST_WAVE = 80, SECOND_WAVE = 200, RING = 18, SECOND_WAVE_ENTRY = 54;
     constexpr int FIRST_SPRITE = 40, SPRITES = 7, RADIUS = 10;
-    constexpr double TURN = PI / 9, SPEED = 0.8, SPEED_PER_RING = 0.2;
+    constexpr double SPEED = 0.8, SPEED_PER_RING = 0.2;
     if (BossHp(slot) <= 0) return;
     const int c = slot.clock;
     const int p = CyclePhase(c, START, CYCLE);
@@ -28,7 +28,7 @@ void AttackPattern1(BossSlot& slot) {
     }
     if (l < 0 || l >= RING) return;
     for (int j = 0; j <= Difficulty; j++) {
-        const double angle = l == 0 ? AwayFromPlayer(slot) : slot.bulletAngle[first] + sense * l * TURN;
+        const double angle = l == 0 ? AwayFromPlayer(slot) : slot.bulletAngle[first] + sense * l * PI / 9;
         FireBullet(slot, first + RING * j + l, angle, SPEED + SPEED_PER_RING * j, FIRST_SPRITE + l % SPRITES, RADIUS);
     }
 }

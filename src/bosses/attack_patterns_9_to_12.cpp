@@ -61,8 +61,11 @@ void AttackPattern10(BossSlot& slot) {
     constexpr double LASER_WIDTH = 30, LASER_LENGTH = 200, RING = 250, SPEED = 0.2;
     constexpr double SWALLOW = 1000, PULL = 30000, PULL_SCALE = 0.004;
     const int c = slot.clock;
+    // Mended: a boss defeated at clock 80 or 120 of this last phase keeps that clock, and would bring its
+    // cleared lasers back (as beams from 120) in every sub-step until the stage ends.
+    const int alive = BossHp(slot) > 0;
     if (c == CHARGE) RequestCharge(slot);
-    if (c == LASERS_AT) {
+    if (c == LASERS_AT && alive) {
         for (int i = 0; i < LASERS; i++) {
             const double a = i * PI / 6;
             PlaceLaser(slot, i, CENTRE_X + ORBIT * std::cos(a), CENTRE_Y + ORBIT * std::sin(a), a, LASER_WIDTH,
@@ -76,10 +79,10 @@ void AttackPattern10(BossSlot& slot) {
             slot.laserY[i] = CENTRE_Y + ORBIT * std::sin(slot.laserAngle[i]);
         }
     }
-    if (c == BEAMS_AT)
+    if (c == BEAMS_AT && alive)
         for (int i = 0; i < LASERS; i++) slot.laserState[i] = LASER_BEAM;
     const int k = EntryDue(CyclePhase(c, START, CYCLE), STEP, BULLETS);
-    if (k >= 0 && BossHp(slot) > 0) {
+    if (k >= 0 && alive) {
         const double a = Deg(RandInt(360));
         const double r = RING + RandInt(RING_SPREAD);
         FireBulletAt(slot, k, CENTRE_X + r * std::cos(a), CENTRE_Y + r * std::sin(a), a + 1.570796, SPEED, SPRITE,
