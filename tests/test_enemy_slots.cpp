@@ -6,6 +6,7 @@
 #include "enemy_fixtures.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
+#include "player/collision.h"
 
 namespace {
 
@@ -69,6 +70,27 @@ TEST(EnemySlots, ASpawnTimeAlreadyPassedNeverActivates) {
     StageTimer = 101;
     RunEnemyFrames(*slot, 50);
     EXPECT_EQ(slot->state, 0);
+}
+
+TEST(EnemySlots, ASlotDestroyedInItsActivationFrameStaysGone) {
+    ResetPlayGlobals();
+    auto world = NewWorld();
+    EnemySlot& slot = world->enemies[0];
+    SpawnMover(slot);
+    StageTimer = 100;
+    SubStep = 0;
+    UpdateEnemySlot(slot);
+    ASSERT_EQ(slot.state, 1);
+    DamageEnemy(*world, 0, 1000);           // destroyed in the collision pass of sub-step 0
+    ASSERT_EQ(slot.state, 0);
+    const int scored = score;
+    for (SubStep = 1; SubStep <= LAST_SUB_STEP; SubStep++) {
+        UpdateEnemySlot(slot);
+        EXPECT_EQ(slot.state, 0) << "sub-step " << SubStep;
+        if (slot.state == 1) DamageEnemy(*world, 0, 1);   // as the weapons do: only an active body
+    }
+    SubStep = 0;
+    EXPECT_EQ(score, scored);               // no second kill value
 }
 
 TEST(EnemySlots, FreezeStopsPatternsButNotMovementOrBullets) {

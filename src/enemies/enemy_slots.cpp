@@ -60,7 +60,9 @@ void UpdateEnemySlot(EnemySlot& slot) {
     }
     if (entryState == 0) {
         // Equality only: a slot whose time has passed never activates. It does not move this sub-step.
-        if (slot.spawnTime == StageTimer) slot.state = 1;
+        // Mended: one destroyed in its own activation frame still sees its spawn time in the later
+        // sub-steps; it must not come back (to be killed, scored and dropped a second time).
+        if (slot.spawnTime == StageTimer && slot.hp > 0) slot.state = 1;
         return;
     }
     MoveEnemy(slot);
