@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "shell/key_script.h"
+#include "test_support.h"
 
 namespace {
 
@@ -55,4 +56,9 @@ TEST(KeyScript, UnreadableFileIsAnError) {
     std::string error;
     EXPECT_NE(LoadKeyScript("/nonexistent/script.txt", script, error), 0);
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+    // A directory can be opened but not read.
+    const std::string dir = MakeTempDir();
+    error.clear();
+    EXPECT_NE(LoadKeyScript(dir, script, error), 0);
+    EXPECT_NE(error.find(dir), std::string::npos);
 }

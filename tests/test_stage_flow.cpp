@@ -34,6 +34,7 @@ TEST_F(StageFlowTest, StartGameSetsUpByPracticeStage) {
         score = 999;
         StageTimer = 123;
         missCount = bombUses = subWeaponUses = extendTimer = playFrameCounter = 5;
+        freezeFlag = freezeFlagPrev = 1;   // retried while a dialogue scene ran
         world->items.items[7].live = 1;
         StartGame(*world);
         EXPECT_EQ(currentStage, c.stage);
@@ -41,6 +42,7 @@ TEST_F(StageFlowTest, StartGameSetsUpByPracticeStage) {
         EXPECT_EQ(score, 0);
         EXPECT_EQ(StageTimer, 0);
         EXPECT_EQ(missCount + bombUses + subWeaponUses + extendTimer + playFrameCounter, 0);
+        EXPECT_EQ(freezeFlag + freezeFlagPrev, 0);
         EXPECT_EQ(world->items.items[7].live, 0);
         EXPECT_EQ(world->player.loadout, Loadout);
         EXPECT_EQ(world->player.mPower, c.mPower);

@@ -55,6 +55,10 @@ void StartGame(GameWorld& world) {
     bombUses = 0;
     subWeaponUses = 0;
     missCount = 0;
+    // Mended: a game retried or left while a dialogue scene ran would otherwise start frozen until its
+    // opening scene ends, as only a scene's end clears the flag.
+    freezeFlag = 0;
+    freezeFlagPrev = 0;
     stageBonusPaidAt = -1;
     currentStage = practiceStage >= 2 ? practiceStage : 1;
     score = 0;

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "menus/menus.h"
 #include "platform/platform.h"
@@ -16,6 +18,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/hiscore_file.h"
 #include "shell/key_script.h"
+#include "shell/load_with_retry.h"
 #include "shell/scenes.h"
 #include "shell/shell_state.h"
 #include "shell/state_dump.h"
@@ -49,6 +52,12 @@ void UpdateKeyHoldTable(const char keys[256]) {
     for (int k = 0; k < 256; k++) KeyHoldTable[k] = keys[k] ? KeyHoldTable[k] + 1 : 0;
 }
 
+std::string FromStartDirectory(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
 void StartUpPlay(GameWorld& world, const RunOptions& options) {
     Difficulty = options.quickDifficulty;
     Loadout = options.quickLoadout;
@@ -75,25 +84,22 @@ int RunGame(const RunOptions& options) {
         std::fprintf(stderr, "wandfire: the data directory '%s' does not exist\n", options.dataDir.c_str());
         return 2;
     }
+    // Paths on the command line are relative to where the program was started, not to the data directory.
+    const std::string dumpPath = FromStartDirectory(options.dumpPath);
+    const std::string screenshotPath = FromStartDirectory(options.screenshotPath);
+    if (chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "wandfire: cannot enter the data directory '%s'\n", options.dataDir.c_str());
+        return 2;
+    }
+    // Opened only once every option has been checked, so a bad option leaves no file behind.
     DumpWriter dump;
     dump.frames = options.dumpAt;
-    if (!options.dumpPath.empty()) {
-        dump.file = std::fopen(options.dumpPath.c_str(), "w");
+    if (!dumpPath.empty()) {
+        dump.file = std::fopen(dumpPath.c_str(), "w");
         if (!dump.file) {
             std::fprintf(stderr, "wandfire: cannot write the dump file '%s'\n", options.dumpPath.c_str());
             return 2;
         }
-    }
-    // Paths on the command line are relative to where the program was started, not to the data directory.
-    std::string screenshotPath = options.screenshotPath;
-    if (!screenshotPath.empty() && screenshotPath[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) screenshotPath = std::string(cwd) + "/" + screenshotPath;
-    }
-    if (chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "wandfire: cannot enter the data directory '%s'\n", options.dataDir.c_str());
-        if (dump.file) std::fclose(dump.file);
-        return 2;
     }
 
     // Start-up, in order.
@@ -133,6 +139,7 @@ int RunGame(const RunOptions& options) {
             quit = 1;
             break;
         }
+        WaitOutLoadingFrame();
     }
     score = 0;
     Loadout = LOADOUT_SWORD;

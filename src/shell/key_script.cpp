@@ -1,8 +1,8 @@
 // Key scripts for the headless runner and for driving the game in tests: "N KEYS" per line.
 #include "shell/key_script.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -70,20 +70,28 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
         }
         if (frames == 0) continue;
         script.segments.push_back({static_cast<int>(frames), mask});
-        script.totalFrames += static_cast<int>(frames);
+        script.totalFrames += frames;
     }
     return 0;
 }
 
 int LoadKeyScript(const std::string& path, KeyScript& script, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A directory opens like a file but gives a read error, so the read itself is checked too.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    int readError = file == nullptr;
+    if (file) {
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+        readError = std::ferror(file);
+        std::fclose(file);
+    }
+    if (readError) {
         error = "cannot read the key script '" + path + "'";
         return -1;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (ParseKeyScript(text.str(), script, error) != 0) {
+    if (ParseKeyScript(text, script, error) != 0) {
         error = path + ": " + error;
         return -1;
     }

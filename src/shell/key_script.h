@@ -11,7 +11,7 @@ struct KeyScriptSegment {
 
 struct KeyScript {
     std::vector<KeyScriptSegment> segments;
-    int totalFrames = 0;
+    long long totalFrames = 0;     // a long script of huge counts must not overflow
     // Cursor for the frame-by-frame walk.
     size_t segment = 0;
     int frameInSegment = 0;

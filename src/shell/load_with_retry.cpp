@@ -106,15 +106,19 @@ void ReportOnce(const AssetRequest& r, const char* what) {
 int WaitingFrame() {
     LoadingScreenFrame();
     if (ProcessMessages() == -1) givenUp = 1;
+    WaitOutLoadingFrame();
+    return !givenUp;
+}
+
+}  // namespace
+
+void WaitOutLoadingFrame() {
     int now = GetTickMs();
     int wait = lastFrameTick + FRAME_MS - now;
     if (wait > FRAME_MS) wait = FRAME_MS;
     if (wait > 0) WaitMs(wait);
     lastFrameTick = GetTickMs();
-    return !givenUp;
 }
-
-}  // namespace
 
 AssetRequest ImageRequest(const char* file) { return {REQUEST_IMAGE, file, 1, 1, 1, 0, 0, 0, 0}; }
 

@@ -32,6 +32,10 @@ void LoadAsset(const AssetRequest& request, int* handles, LoadMode mode);
 // from then on every retried load gives up at once so the program can shut down.
 int LoadWithRetry(const AssetRequest& request, int* handles);
 
+// Waits out the rest of a 16 ms loading-screen frame, so the screen keeps its pace where presenting
+// does not wait for the vertical retrace.
+void WaitOutLoadingFrame();
+
 // Reports on stderr, once per file, a load that failed without being retried.
 void ReportLoadFailure(const AssetRequest& request);
 

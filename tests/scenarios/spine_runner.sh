@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 
 # Bad options: one line on stderr, exit code 2, nothing written.
 for args in "--frames abc" "--quick-start 3,0,0" "--quick-start 0,0" "--dump-at 5,x" "--seed" "--bogus" \
-            "--script $work/missing.txt" "--data $work/missing-dir --frames 1" "--screenshot $work/s.png --screenshot-at 1"; do
+            "--script $work/missing.txt" "--script $work" "--data $work/missing-dir --frames 1" "--screenshot $work/s.png --screenshot-at 1"; do
   set +e
   # shellcheck disable=SC2086
   "$runner" --data "$work" --dump "$work/bad.json" $args 2>"$work/err.txt"
