@@ -121,6 +121,13 @@ int PlatformInit(const PlatformConfig& config) {
     hl.dataDir = config.dataDir ? config.dataDir : ".";
     hl.draws.resize(1 << 16);
     hl.assets.reserve(4096);
+    // Handle 0 is never given out: the game uses 0 to mean "no picture" (empty portrait slots).
+    if (hl.assets.empty()) {
+        Asset none;
+        none.kind = KIND_IMAGE;
+        none.freed = 1;
+        hl.assets.push_back(none);
+    }
     return 0;
 }
 
