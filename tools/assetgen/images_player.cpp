@@ -231,9 +231,10 @@ void DrawBust(cairo_t* cr, const Character& ch, double x, double y, double w, do
     cairo_clip(cr);
     // Soft backdrop glow in the character's accent colour.
     Glow(cr, x + w / 2, y + h * 0.42, w * 0.55, Hex(ch.accent), 0.35);
-    double scale = h / 92.0;
-    // Head centre (figure y -58) goes to 40% of the height; the figure is cut off at the waist.
-    DrawFigure(cr, ch, x + w / 2, y + h * 0.40 + 58 * scale, scale, 0.6, false);
+    double scale = h / 120.0;
+    // Head centre (figure y -58) goes to 52% of the height, low enough for the tip of a witch hat
+    // (figure y -116) to stay inside; the figure is cut off at the waist.
+    DrawFigure(cr, ch, x + w / 2, y + h * 0.52 + 58 * scale, scale, 0.6, false);
     // Fade out the lower edge so the bust sits softly on the dialogue box.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y + h * 0.82, 0, y + h);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
@@ -309,7 +310,7 @@ static void GenPortraits(Output& out) {
 static void GenSilhouette(Output& out) {
     cairo_surface_t* s = NewSurface(300, 400);
     cairo_t* cr = cairo_create(s);
-    Glow(cr, 170, 170, 150, Hex(0xF0E8C0), 0.55);
+    Glow(cr, 170, 170, 128, Hex(0xF0E8C0), 0.55);  // ends inside the 300-wide image
     cairo_arc(cr, 170, 170, 95, 0, 2 * PI);
     SetRgba(cr, Hex(0xF8F0D8), 0.9);
     cairo_fill(cr);

@@ -21,7 +21,12 @@ static void Logo(cairo_t* cr, double cx, double cy, double px) {
     const char* word = "Wandfire";
     double w = TextWidth(cr, kBrushFace, px, word);
     double x = cx - w / 2, y = cy - px * 0.68;
-    Glow(cr, cx, cy, w * 0.55, Hex(0xFF9040), 0.35);
+    // A flat ellipse, so the glow fades out inside the image instead of ending at its top and bottom edges.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1.0, px * 0.72 / (w * 0.55));
+    Glow(cr, 0, 0, w * 0.55, Hex(0xFF9040), 0.35);
+    cairo_restore(cr);
     // a wand stroke with sparks under the word
     cairo_move_to(cr, cx - w * 0.5, cy + px * 0.42);
     cairo_curve_to(cr, cx - w * 0.15, cy + px * 0.62, cx + w * 0.2, cy + px * 0.55, cx + w * 0.52, cy + px * 0.25);
@@ -245,8 +250,9 @@ static void GenLevelPlates(Output& out) {
     Save(out, s, "difficulty_select.png");
 }
 
-// Loadout previews: a framed little scene of each weapon.
-static void PreviewFrame(cairo_t* cr, double w, Rgb c) {
+// Loadout previews: a framed little scene of each weapon. PreviewFrame fills the card and clips what
+// follows to it, so beams and glows end at the card; PreviewBorder lifts the clip and strokes the rim on top.
+static void PreviewFrame(cairo_t* cr, double w) {
     RoundRect(cr, 4, 4, w - 8, w - 8, 14);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, w);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.05, 0.2, 0.95);
@@ -254,10 +260,17 @@ static void PreviewFrame(cairo_t* cr, double w, Rgb c) {
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_clip(cr);
+    StarField(cr, 8, 8, w - 16, w - 16, 40, (uint64_t)w, 0.5);
+}
+
+static void PreviewBorder(cairo_t* cr, double w, Rgb c) {
+    cairo_restore(cr);
+    RoundRect(cr, 4, 4, w - 8, w - 8, 14);
     SetRgba(cr, c, 1);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    StarField(cr, 8, 8, w - 16, w - 16, 40, (uint64_t)w, 0.5);
 }
 
 static void MiniShip(cairo_t* cr, double x, double y, double sc) {
@@ -313,7 +326,7 @@ static void GenPreviews(Output& out) {
     {
         cairo_surface_t* s = NewSurface(200, 200);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200, sword);
+        PreviewFrame(cr, 200);
         const double offs[5] = {0, 15, -15, 22, -22};
         const double angs[5] = {0, 0, 0, 0.196, -0.196};
         for (int row = 0; row < 3; ++row)
@@ -322,13 +335,14 @@ static void GenPreviews(Output& out) {
                 Blade(cr, 100 + offs[i] + d * std::sin(angs[i]), 160 - d * std::cos(angs[i]), -PI / 2 + angs[i], 0.8);
             }
         MiniShip(cr, 100, 170, 0.22);
+        PreviewBorder(cr, 200, sword);
         cairo_destroy(cr);
         Save(out, s, "sword_shot.png");
     }
     {
         cairo_surface_t* s = NewSurface(200, 200);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200, sword);
+        PreviewFrame(cr, 200);
         MagicCircle(cr, 70, 140, 40, Hex(0x60A0FF), 21, 0);
         cairo_arc(cr, 150, 50, 14, 0, 2 * PI);
         SetRgba(cr, Hex(0xC04060), 1);
@@ -338,13 +352,14 @@ static void GenPreviews(Output& out) {
             double x = 70 + (150 - 70) * t + 25 * std::sin(t * PI), y = 140 + (50 - 140) * t;
             Knife(cr, x, y, std::atan2(50 - y, 150 - x));
         }
+        PreviewBorder(cr, 200, sword);
         cairo_destroy(cr);
         Save(out, s, "sword_subweapon.png");
     }
     {
         cairo_surface_t* s = NewSurface(240, 240);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 240, sword);
+        PreviewFrame(cr, 240);
         cairo_save(cr);
         cairo_translate(cr, 120, 120);
         cairo_rotate(cr, -PI / 2);
@@ -357,36 +372,40 @@ static void GenPreviews(Output& out) {
         }
         cairo_restore(cr);
         MiniShip(cr, 120, 200, 0.25);
+        PreviewBorder(cr, 240, sword);
         cairo_destroy(cr);
         Save(out, s, "sword_bomb.png");
     }
     {
         cairo_surface_t* s = NewSurface(200, 200);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200, laser);
+        PreviewFrame(cr, 200);
         const double offs[7] = {0, 14, -14, 17, -17, 20, -20};
         const double angs[7] = {0, 0, 0, 0.035, -0.035, 0.07, -0.07};
         for (int i = 0; i < 7; ++i)
             Beam(cr, 100 + offs[i], 160, 100 + offs[i] + 160 * std::sin(angs[i]), 0, 5, Hex(0x60A0FF));
         MiniShip(cr, 100, 170, 0.22);
+        PreviewBorder(cr, 200, laser);
         cairo_destroy(cr);
         Save(out, s, "laser_shot.png");
     }
     {
         cairo_surface_t* s = NewSurface(200, 200);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200, laser);
+        PreviewFrame(cr, 200);
         MagicCircle(cr, 100, 150, 40, Hex(0x60A0FF), 21, 0);
         Beam(cr, 100, 150, 100, 8, 20, Hex(0x60A0FF));
+        PreviewBorder(cr, 200, laser);
         cairo_destroy(cr);
         Save(out, s, "laser_subweapon.png");
     }
     {
         cairo_surface_t* s = NewSurface(240, 240);
         cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 240, laser);
+        PreviewFrame(cr, 240);
         Beam(cr, 120, 200, 120, 8, 90, Hex(0x60A0FF));
         MagicCircle(cr, 120, 200, 34, Hex(0xFFFFFF), 21, 0);
+        PreviewBorder(cr, 240, laser);
         cairo_destroy(cr);
         Save(out, s, "laser_bomb.png");
     }
