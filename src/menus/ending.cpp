@@ -85,7 +85,8 @@ int RunResults(int a) {
     FillScreen(MENU_BACKDROP);
     SetBlendMode(BLEND_ALPHA, 128);
     DrawImageRotated(600, 450, 1.0, 0.0, menuAssets.endingBossPicture, 1);
-    // The texts fade in from RESULTS_TEXT_START and stay fully drawn from RESULTS_TEXT_FULL on.
+    // The texts fade in from RESULTS_TEXT_START and stay fully drawn from RESULTS_TEXT_FULL on: mended so they
+    // do not drop back to the picture's half opacity once the fade is over.
     if (a <= RESULTS_TEXT_FULL) {
         int strength = (a - RESULTS_TEXT_START) * 255 / 60;
         if (strength < 0) strength = 0;
