@@ -17,12 +17,33 @@ const AssetSlot* ReadyImage(int handle) {
     return slot;
 }
 
-GLuint TextureOf(const AssetSlot* slot) { return textures[slot->texture].id; }
-
 void SolidRect(float x1, float y1, float x2, float y2, uint32_t color) {
     const float xs[4] = {x1, x2, x2, x1};
     const float ys[4] = {y1, y1, y2, y2};
-    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0);
+    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
+}
+
+// An image on the quad xs, ys. When the quad is upright and on whole pixels with one texel to a
+// pixel, every pixel centre samples a texel centre, so the fully transparent margins of the image
+// (which leave the screen as it was under any blend) can be left out of the quad exactly.
+void ImageQuad(const AssetSlot* s, const float xs[4], const float ys[4], int transparent) {
+    const GLuint texture = textures[s->texture].id;
+    const bool pixelExact = xs[0] == xs[3] && xs[1] == xs[2] && ys[0] == ys[1] && ys[2] == ys[3] &&
+                            WholePixel(xs[0]) && WholePixel(ys[0]) && xs[1] - xs[0] == s->width &&
+                            ys[2] - ys[0] == s->height;
+    if (!transparent || !pixelExact) {
+        BatchQuad(texture, xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent, s->allOpaque);
+        return;
+    }
+    if (s->trimX1 <= s->trimX0 || s->trimY1 <= s->trimY0) return;   // nothing would show
+    const float tw = static_cast<float>(textures[s->texture].width);
+    const float th = static_cast<float>(textures[s->texture].height);
+    const float l = xs[0] + s->trimX0, r = xs[0] + s->trimX1;
+    const float t = ys[0] + s->trimY0, b = ys[0] + s->trimY1;
+    const float txs[4] = {l, r, r, l};
+    const float tys[4] = {t, t, b, b};
+    BatchQuad(texture, txs, tys, (s->cellX + s->trimX0) / tw, (s->cellY + s->trimY0) / th,
+              (s->cellX + s->trimX1) / tw, (s->cellY + s->trimY1) / th, WHITE, 1, s->trimOpaque);
 }
 
 BatchVertex SolidVertex(float x, float y, uint32_t color, uint8_t strength) {
@@ -52,7 +73,7 @@ void DrawImage(int x, int y, int handle, int transparent) {
     const float x1 = static_cast<float>(x), y1 = static_cast<float>(y);
     const float xs[4] = {x1, x1 + s->width, x1 + s->width, x1};
     const float ys[4] = {y1, y1, y1 + s->height, y1 + s->height};
-    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+    ImageQuad(s, xs, ys, transparent);
 }
 
 void DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent) {
@@ -68,7 +89,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int handle, int 
         xs[i] = static_cast<float>(x + dx[i] * c - dy[i] * sn);
         ys[i] = static_cast<float>(y + dx[i] * sn + dy[i] * c);
     }
-    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+    ImageQuad(s, xs, ys, transparent);
 }
 
 void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
@@ -77,7 +98,7 @@ void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     if (!s) return;
     const float xs[4] = {float(x1), float(x2), float(x3), float(x4)};
     const float ys[4] = {float(y1), float(y2), float(y3), float(y4)};
-    BatchQuad(TextureOf(s), xs, ys, s->u0, s->v0, s->u1, s->v1, WHITE, transparent);
+    ImageQuad(s, xs, ys, transparent);
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
@@ -104,6 +125,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
     int additive;
     CurrentBlend(&strength, &additive);
     if (strength == 0) return;
+    const int opaque = BlendReplaces();
     // Pixel (x, y) is the centre: the disc covers the pixels within radius of it.
     const float cx = x + 0.5f, cy = y + 0.5f;
     const int n = CircleSegments(radius);
@@ -119,7 +141,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
             tri[0] = SolidVertex(cx, cy, color, strength);
             tri[1] = o0;
             tri[2] = o1;
-            BatchTriangles(screen.whiteTexture, tri, 3);
+            BatchTriangles(screen.whiteTexture, tri, 3, opaque);
         } else {
             const BatchVertex i0 = SolidVertex(cx + inner * c0, cy + inner * s0, color, strength);
             const BatchVertex i1 = SolidVertex(cx + inner * c1, cy + inner * s1, color, strength);
@@ -129,7 +151,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
             tri[3] = i0;
             tri[4] = o1;
             tri[5] = i1;
-            BatchTriangles(screen.whiteTexture, tri, 6);
+            BatchTriangles(screen.whiteTexture, tri, 6, opaque);
         }
     }
 }
@@ -143,5 +165,5 @@ void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int thickness) {
     const double nx = -(by - ay) / len * thickness / 2.0, ny = (bx - ax) / len * thickness / 2.0;
     const float xs[4] = {float(ax + nx), float(bx + nx), float(bx - nx), float(ax - nx)};
     const float ys[4] = {float(ay + ny), float(by + ny), float(by - ny), float(ay - ny)};
-    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0);
+    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
 }

@@ -61,6 +61,41 @@ void ReleaseTexture(int index) {
     t = TextureRec();
 }
 
+namespace {
+
+// Finds the part of a cell with any alpha at all, and whether it (and the whole cell) is opaque.
+void MeasureAlpha(const SDL_Surface* rgba, int x, int y, int w, int h, AssetSlot& slot) {
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int j = 0; j < h; j++) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + (y + j) * rgba->pitch + x * 4;
+        for (int i = 0; i < w; i++) {
+            if (row[i * 4 + 3] == 0) continue;
+            if (i < x0) x0 = i;
+            if (i >= x1) x1 = i + 1;
+            if (j < y0) y0 = j;
+            y1 = j + 1;
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+    int opaque = x1 > x0;
+    for (int j = y0; j < y1 && opaque; j++) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + (y + j) * rgba->pitch + x * 4;
+        for (int i = x0; i < x1; i++)
+            if (row[i * 4 + 3] != 255) {
+                opaque = 0;
+                break;
+            }
+    }
+    slot.trimX0 = x0;
+    slot.trimY0 = y0;
+    slot.trimX1 = x1;
+    slot.trimY1 = y1;
+    slot.trimOpaque = opaque;
+    slot.allOpaque = opaque && x0 == 0 && y0 == 0 && x1 == w && y1 == h;
+}
+
+}  // namespace
+
 void DecodeImageJob(LoadJob& job) {
     job.surface = ToRgba(IMG_Load(job.path.c_str()));
     if (!job.surface) {
@@ -107,6 +142,9 @@ void FinishImageJob(LoadJob& job) {
             slot->v1 = (y + h) / th;
             slot->width = w;
             slot->height = h;
+            slot->cellX = x;
+            slot->cellY = y;
+            MeasureAlpha(job.surface, x, y, w, h, *slot);
             slot->state = ASSET_READY;
         }
     }

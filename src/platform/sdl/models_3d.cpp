@@ -1,9 +1,10 @@
 // Metasequoia models: parsed (with their textures decoded) on the loader thread, turned into one
-// vertex buffer per model on the main thread, and drawn lit by one point light through a
+// static vertex buffer per model on the main thread, and drawn lit by one point light through a
 // perspective camera in a left-handed space with +y up.
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -47,7 +48,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec4 uColor;
 uniform vec3 uMaterial;       // diffuse, ambient, emissive factors
 uniform vec3 uLightPosition;
@@ -56,8 +56,12 @@ uniform vec3 uAttenuation;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#ifndef OPAQUE_MATERIAL
     if (base.a < 0.004) discard;
+#endif
     vec3 toLight = uLightPosition - vWorld;
     float d = length(toLight);
     float diffuse = 0.0;
@@ -83,6 +87,7 @@ struct DrawRange {
     float color[4] = {1, 1, 1, 1};
     float material[3] = {0.8f, 0.6f, 0.0f};
     int texture = -1;
+    int opaque = 1;   // colour and texture fully opaque: drawn without blending or discard
 };
 
 struct Model {
@@ -93,10 +98,17 @@ struct Model {
     glm::vec3 rotation{0, 0, 0};
 };
 
-struct Scene3D {
+// A program for each of: with or without a texture, see-through or opaque. Without the discard the
+// depth test can run before the lighting, and without blending nothing is read back.
+struct ModelProgram {
     GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uTextured = -1, uColor = -1, uMaterial = -1;
+    GLint uModel = -1, uViewProjection = -1, uColor = -1, uMaterial = -1;
     GLint uLightPosition = -1, uLightRange = -1, uAttenuation = -1;
+};
+
+struct Scene3D {
+    GLuint program = 0;   // the see-through program; 0 when the model renderer is missing
+    ModelProgram programs[4];   // by ProgramIndex
     std::vector<Model> models;
     glm::vec3 eye{400.0f, 300.0f, -519.615f};   // looks at the screen's middle, as 2D would
     glm::vec3 target{400.0f, 300.0f, 0.0f};
@@ -109,6 +121,16 @@ struct Scene3D {
 constexpr float FIELD_OF_VIEW = 60.0f * 3.14159265f / 180.0f;
 constexpr float NEAR_PLANE = 10.0f;
 constexpr float FAR_PLANE = 20000.0f;
+
+// Every texel's alpha is 255.
+bool SurfaceOpaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; x++)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
 
 std::string DirectoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -183,7 +205,11 @@ int BuildModel(ModelData& data) {
             range.material[0] = mat.diffuse;
             range.material[1] = mat.ambient;
             range.material[2] = mat.emissive;
-            if (data.textures[material]) range.texture = CreateTexture(data.textures[material], 1);
+            range.opaque = mat.color[3] >= 1.0f;
+            if (data.textures[material]) {
+                range.opaque = range.opaque && SurfaceOpaque(data.textures[material]);
+                range.texture = CreateTexture(data.textures[material], 1);
+            }
         }
         m.ranges.push_back(range);
     }
@@ -214,31 +240,52 @@ glm::mat4 ViewProjection() {
     return glm::translate(glm::mat4(1.0f), shift) * projection * view;
 }
 
+int ProgramIndex(bool opaque, bool textured) { return (opaque ? 2 : 0) + (textured ? 1 : 0); }
+
+bool BuildModelProgram(ModelProgram& p, const char* fragmentShader) {
+    const char* attributes[] = {"aPos", "aNormal", "aUv"};
+    p.program = BuildProgram(kModelVertexShader, fragmentShader, attributes, 3, "model");
+    if (!p.program) return false;
+    p.uModel = glGetUniformLocation(p.program, "uModel");
+    p.uViewProjection = glGetUniformLocation(p.program, "uViewProjection");
+    p.uColor = glGetUniformLocation(p.program, "uColor");
+    p.uMaterial = glGetUniformLocation(p.program, "uMaterial");
+    p.uLightPosition = glGetUniformLocation(p.program, "uLightPosition");
+    p.uLightRange = glGetUniformLocation(p.program, "uLightRange");
+    p.uAttenuation = glGetUniformLocation(p.program, "uAttenuation");
+    glUseProgram(p.program);
+    glUniform1i(glGetUniformLocation(p.program, "uTexture"), 0);
+    return true;
+}
+
+void DeletePrograms() {
+    for (ModelProgram& p : scene.programs) {
+        if (p.program) glDeleteProgram(p.program);
+        p = ModelProgram();
+    }
+    scene.program = 0;
+}
+
 }  // namespace
 
 void InitModels() {
-    const char* attributes[] = {"aPos", "aNormal", "aUv"};
-    scene.program =
-        BuildProgram(kModelVertexShader, kModelFragmentShader, attributes, 3, "model");
-    if (!scene.program) return;
-    scene.uModel = glGetUniformLocation(scene.program, "uModel");
-    scene.uViewProjection = glGetUniformLocation(scene.program, "uViewProjection");
-    scene.uTextured = glGetUniformLocation(scene.program, "uTextured");
-    scene.uColor = glGetUniformLocation(scene.program, "uColor");
-    scene.uMaterial = glGetUniformLocation(scene.program, "uMaterial");
-    scene.uLightPosition = glGetUniformLocation(scene.program, "uLightPosition");
-    scene.uLightRange = glGetUniformLocation(scene.program, "uLightRange");
-    scene.uAttenuation = glGetUniformLocation(scene.program, "uAttenuation");
-    glUseProgram(scene.program);
-    glUniform1i(glGetUniformLocation(scene.program, "uTexture"), 0);
+    for (int opaque = 0; opaque < 2; opaque++)
+        for (int textured = 0; textured < 2; textured++) {
+            const std::string shader = std::string(opaque ? "#define OPAQUE_MATERIAL\n" : "") +
+                                       (textured ? "#define TEXTURED\n" : "") + kModelFragmentShader;
+            if (!BuildModelProgram(scene.programs[ProgramIndex(opaque, textured)], shader.c_str())) {
+                DeletePrograms();
+                return;
+            }
+        }
+    scene.program = scene.programs[0].program;
 }
 
 void ShutdownModels() {
     for (Model& m : scene.models)
         if (m.used) DeleteModel(m);
     scene.models.clear();
-    if (scene.program) glDeleteProgram(scene.program);
-    scene.program = 0;
+    DeletePrograms();
 }
 
 void DecodeModelJob(LoadJob& job) {
@@ -267,6 +314,44 @@ void DecodeModelJob(LoadJob& job) {
     }
     job.model = data;
     job.ok = 1;
+}
+
+void RunModelDraw(const ModelDrawParams& d) {
+    if (d.model < 0 || d.model >= static_cast<int>(scene.models.size())) return;
+    const Model& m = scene.models[d.model];
+    if (!m.used || !scene.program) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m.vao);
+    glActiveTexture(GL_TEXTURE0);
+    int current = -1;   // program in use
+    for (const DrawRange& r : m.ranges) {
+        const bool textured = r.texture >= 0 && textures[r.texture].id;
+        const int kind = ProgramIndex(r.opaque, textured);
+        const ModelProgram& p = scene.programs[kind];
+        if (kind != current) {
+            glUseProgram(p.program);
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
+            glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, d.viewProjection);
+            glUniform3fv(p.uLightPosition, 1, d.lightPosition);
+            glUniform1f(p.uLightRange, d.lightRange);
+            glUniform3fv(p.uAttenuation, 1, d.attenuation);
+            if (r.opaque) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            }
+            current = kind;
+        }
+        if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
+        glUniform4fv(p.uColor, 1, r.color);
+        glUniform3fv(p.uMaterial, 1, r.material);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
+    glDisable(GL_DEPTH_TEST);
 }
 
 void FinishModelJob(LoadJob& job) {
@@ -313,39 +398,20 @@ void SetModelRotation(int handle, double rx, double ry, double rz) {
 void DrawModel(int handle) {
     Model* m = FindModel(handle);
     if (!m || !scene.program || glm::length(scene.eye - scene.target) <= 0.0f) return;
-    FlushBatch();   // the 2D drawn so far lies behind the model
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
-    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(scene.program);
+    ModelDrawParams params;
+    params.model = static_cast<int>(m - scene.models.data());
     // Rotation about x, then y, then z; then the position.
     glm::mat4 model = glm::translate(glm::mat4(1.0f), m->position);
     model = glm::rotate(model, m->rotation.z, glm::vec3(0, 0, 1));
     model = glm::rotate(model, m->rotation.y, glm::vec3(0, 1, 0));
     model = glm::rotate(model, m->rotation.x, glm::vec3(1, 0, 0));
-    glUniformMatrix4fv(scene.uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glm::mat4 viewProjection = ViewProjection();
-    glUniformMatrix4fv(scene.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(scene.uLightPosition, 1, glm::value_ptr(scene.lightPosition));
-    glUniform1f(scene.uLightRange, scene.lightRange);
-    glUniform3fv(scene.uAttenuation, 1, glm::value_ptr(scene.attenuation));
-    glBindVertexArray(m->vao);
-    glActiveTexture(GL_TEXTURE0);
-    for (const DrawRange& r : m->ranges) {
-        const bool textured = r.texture >= 0 && textures[r.texture].id;
-        glBindTexture(GL_TEXTURE_2D, textured ? textures[r.texture].id : screen.whiteTexture);
-        glUniform1f(scene.uTextured, textured ? 1.0f : 0.0f);
-        glUniform4fv(scene.uColor, 1, r.color);
-        glUniform3fv(scene.uMaterial, 1, r.material);
-        glDrawArrays(GL_TRIANGLES, r.first, r.count);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_DEPTH_TEST);
+    const glm::mat4 viewProjection = ViewProjection();
+    std::memcpy(params.modelMatrix, glm::value_ptr(model), sizeof params.modelMatrix);
+    std::memcpy(params.viewProjection, glm::value_ptr(viewProjection), sizeof params.viewProjection);
+    std::memcpy(params.lightPosition, glm::value_ptr(scene.lightPosition), sizeof params.lightPosition);
+    params.lightRange = scene.lightRange;
+    std::memcpy(params.attenuation, glm::value_ptr(scene.attenuation), sizeof params.attenuation);
+    QueueModelDraw(params);   // after the 2D drawn so far, which lies behind the model
 }
 
 void SetCamera(double x, double y, double z, double targetX, double targetY, double targetZ) {

@@ -53,10 +53,16 @@ struct AssetSlot {
     AssetKind kind = KIND_NONE;
     int state = ASSET_FAILED;
     uint32_t generation = 0;      // bumped on free, so a late asynchronous result is dropped
-    // Image or sheet cell: a sub-rectangle of a shared texture.
+    // Image or sheet cell: a sub-rectangle of a shared texture, at texel (cellX, cellY).
     int texture = -1;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int width = 0, height = 0;
+    int cellX = 0, cellY = 0;
+    // The part of the cell with any alpha at all (empty when trimX1 <= trimX0), whether every texel
+    // in it is fully opaque, and whether the whole cell is.
+    int trimX0 = 0, trimY0 = 0, trimX1 = 0, trimY1 = 0;
+    int trimOpaque = 0;
+    int allOpaque = 0;
     // Font.
     TTF_Font* font = nullptr;
     int fontHeight = 0;
@@ -146,21 +152,74 @@ struct BatchVertex {
     uint8_t useAlpha, pad[3];   // 255: honour the texture's alpha; 0: draw it opaque
 };
 
+// Screen pixels from (x0, y0) to (x1, y1), right and bottom exclusive, y down.
+struct ScreenRect {
+    int x0, y0, x1, y1;
+};
+
 void InitBatcher();
 void ShutdownBatcher();
-// Appends triangles drawn with a GL texture under the current blend mode.
-void BatchTriangles(GLuint texture, const BatchVertex* vertices, int count);
-// Draws whatever is pending. Called before anything else touches GL state.
-void FlushBatch();
+// Appends triangles drawn with a GL texture under the current blend mode. opaque = 1 when they
+// replace every pixel they cover outright (no blending, and texels opaque or their alpha ignored).
+// 1 when they were queued.
+int BatchTriangles(GLuint texture, const BatchVertex* vertices, int count, int opaque);
+// Whether a coordinate is a whole pixel (and well within int range).
+bool WholePixel(float v);
 // Current blend as a vertex tint alpha (0..255) and whether it is additive.
 void CurrentBlend(uint8_t* strength, int* additive);
+// Whether the current blend leaves nothing of what lies under an opaque texel.
+int BlendReplaces();
 // Number of GL draw calls made since the last ClearScreen (for checks).
 int DrawCallCount();
 void ResetDrawCallCount();
 
 // A textured quad with corners in the order top-left, top-right, bottom-right, bottom-left.
+// opaqueTexels = 1 when every texel it shows has alpha 255.
 void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
-               float v1, uint32_t color, int useAlpha);
+               float v1, uint32_t color, int useAlpha, int opaqueTexels);
+
+// For the frame queue: the batched vertices go to GL once per run of the queue; Begin2D sets the
+// 2D program up again after a model draw; DrawBatchRange draws one stretch of them.
+int BatchedVertexCount();
+void UploadBatchedVertices();
+void ClearBatchedVertices();
+void Begin2D();
+void DrawBatchRange(int first, int count, GLuint texture, int additive, int opaque);
+
+// ---- Frame queue ---------------------------------------------------------------------------------
+// Draws are recorded as the game makes them and run in the same order when the frame is presented,
+// or earlier when something must touch GL first. Before they run, whatever a later opaque rectangle
+// paints over is cut away with the scissor, and a draw left with nothing to show is skipped.
+
+struct ModelDrawParams {
+    int model = -1;             // index into the model table
+    float modelMatrix[16];
+    float viewProjection[16];
+    float lightPosition[3];
+    float lightRange;
+    float attenuation[3];
+};
+
+// Whether the queue must run before another command fits.
+bool QueueFull();
+// The 2D triangles just batched (vertices first..first+count-1) join the queue.
+void QueueTriangles(GLuint texture, int additive, int opaque, int first, int count,
+                    const ScreenRect& bounds);
+// Queues the clear of the back buffer to black (colour and depth) that starts a frame.
+void QueueClear();
+// Queues an opaque solid rectangle (run as a scissored clear).
+void QueueFill(const ScreenRect& rect, uint32_t color);
+// Records that the triangles batched last paint every pixel of rect over, whatever lay there.
+void RecordCover(const ScreenRect& rect);
+void QueueModelDraw(const ModelDrawParams& params);
+// Runs every queued draw. Called before anything touches GL state, textures or models directly.
+void FlushBatch();
+// Runs every queued draw once the frame is complete (the next frame starts with ClearScreen).
+void FlushFrame();
+// Deletes a GL texture once no queued draw can need it any more.
+void DeleteTextureLater(GLuint id);
+// Runs one queued model draw (models_3d.cpp).
+void RunModelDraw(const ModelDrawParams& params);
 
 // ---- Text, sound, models -------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
-// The 2D batcher: every image, box, circle, line and text quad goes into one vertex buffer as
-// triangles, drawn in one GL call until the texture or the additive/non-additive blend changes.
+// The 2D batcher: every image, box, circle, line and text quad of a frame goes into one vertex array
+// as triangles; the frame queue sends them to GL in one upload and draws them in runs that share a
+// texture and a blend.
+#include <cmath>
 #include <cstring>
 
 #include "platform/sdl/sdl_internal.h"
@@ -36,20 +38,36 @@ void main() {
 }
 )";
 
-constexpr int MAX_VERTICES = 6 * 8192;
+constexpr int MAX_VERTICES = 6 * 16384;
+
+// GL state the last 2D draw left, so that runs only change what differs.
+constexpr int BLEND_UNKNOWN = -1;
+constexpr int BLEND_OFF = 0;
+constexpr int BLEND_OVER = 1;
+constexpr int BLEND_PLUS = 2;
 
 struct Batcher {
     GLuint program = 0, vao = 0, vbo = 0;
     BatchVertex vertices[MAX_VERTICES];
     int count = 0;
-    GLuint texture = 0;
-    int additive = 0;          // of the pending vertices
     int blendMode = BLEND_NONE;
     int strength = 255;
     int drawCalls = 0;
+    GLuint boundTexture = 0;
+    int glBlend = BLEND_UNKNOWN;
 } batch;
 
+// Whole-pixel bounds of a coordinate, kept within a range an int holds; a NaN bounds nothing.
+int PixelBound(float v, bool upper) {
+    constexpr float LIMIT = 1.0e6f;
+    if (v != v) return upper ? static_cast<int>(LIMIT) : -static_cast<int>(LIMIT);
+    v = v < -LIMIT ? -LIMIT : v > LIMIT ? LIMIT : v;
+    return static_cast<int>(upper ? std::ceil(v) : std::floor(v));
+}
+
 }  // namespace
+
+bool WholePixel(float v) { return v == std::floor(v) && v > -1.0e6f && v < 1.0e6f; }
 
 void InitBatcher() {
     const char* attributes[] = {"aPos", "aUv", "aColor", "aFlags"};
@@ -60,7 +78,6 @@ void InitBatcher() {
     glGenBuffers(1, &batch.vbo);
     glBindVertexArray(batch.vao);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof batch.vertices, nullptr, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(BatchVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BatchVertex, x));
@@ -85,29 +102,44 @@ void ShutdownBatcher() {
     batch.count = 0;
 }
 
-void FlushBatch() {
-    if (batch.count == 0 || !batch.program) {
-        batch.count = 0;
-        return;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
-    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+int BatchedVertexCount() { return batch.program ? batch.count : 0; }
+
+void UploadBatchedVertices() {
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+    glBufferData(GL_ARRAY_BUFFER, batch.count * sizeof(BatchVertex), batch.vertices, GL_STREAM_DRAW);
+}
+
+void ClearBatchedVertices() { batch.count = 0; }
+
+void Begin2D() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // The back buffer's own alpha stays as cleared; only colour is blended.
-    glBlendFuncSeparate(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
-                        GL_ONE);
     glUseProgram(batch.program);
     glBindVertexArray(batch.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof batch.vertices, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, batch.count * sizeof(BatchVertex), batch.vertices);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, 0, batch.count);
-    glBindVertexArray(0);
-    batch.count = 0;
+    batch.boundTexture = 0;
+    batch.glBlend = BLEND_UNKNOWN;
+}
+
+void DrawBatchRange(int first, int count, GLuint texture, int additive, int opaque) {
+    // An opaque run replaces what it covers, which blending at full strength would do too.
+    const int blend = opaque ? BLEND_OFF : additive ? BLEND_PLUS : BLEND_OVER;
+    if (blend != batch.glBlend) {
+        if (blend == BLEND_OFF) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            // The back buffer's own alpha stays as cleared; only colour is blended.
+            glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                                GL_ONE);
+        }
+        batch.glBlend = blend;
+    }
+    if (texture != batch.boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        batch.boundTexture = texture;
+    }
+    glDrawArrays(GL_TRIANGLES, first, count);
     batch.drawCalls++;
 }
 
@@ -116,20 +148,32 @@ void CurrentBlend(uint8_t* strength, int* additive) {
     *additive = batch.blendMode == BLEND_ADD;
 }
 
-void BatchTriangles(GLuint texture, const BatchVertex* vertices, int count) {
-    if (count <= 0 || count > MAX_VERTICES) return;
-    int additive = batch.blendMode == BLEND_ADD;
-    if (batch.count > 0 &&
-        (texture != batch.texture || additive != batch.additive || batch.count + count > MAX_VERTICES))
-        FlushBatch();
-    batch.texture = texture;
-    batch.additive = additive;
-    std::memcpy(&batch.vertices[batch.count], vertices, count * sizeof(BatchVertex));
+int BlendReplaces() {
+    return batch.blendMode == BLEND_NONE || (batch.blendMode == BLEND_ALPHA && batch.strength == 255);
+}
+
+int BatchTriangles(GLuint texture, const BatchVertex* vertices, int count, int opaque) {
+    if (count <= 0 || count > MAX_VERTICES || !batch.program) return 0;
+    if (batch.count + count > MAX_VERTICES || QueueFull()) FlushBatch();
+    const int first = batch.count;
+    std::memcpy(&batch.vertices[first], vertices, count * sizeof(BatchVertex));
     batch.count += count;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (int i = 1; i < count; i++) {
+        x0 = std::fmin(x0, vertices[i].x);
+        x1 = std::fmax(x1, vertices[i].x);
+        y0 = std::fmin(y0, vertices[i].y);
+        y1 = std::fmax(y1, vertices[i].y);
+    }
+    // Every pixel whose centre lies inside the triangles lies inside these whole-pixel bounds.
+    const ScreenRect bounds{PixelBound(x0, false), PixelBound(y0, false), PixelBound(x1, true),
+                            PixelBound(y1, true)};
+    QueueTriangles(texture, batch.blendMode == BLEND_ADD, opaque, first, count, bounds);
+    return 1;
 }
 
 void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
-               float v1, uint32_t color, int useAlpha) {
+               float v1, uint32_t color, int useAlpha, int opaqueTexels) {
     if (batch.strength == 0 && batch.blendMode != BLEND_NONE) return;   // nothing would show
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
@@ -151,7 +195,24 @@ void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, f
         v.useAlpha = useAlpha ? 255 : 0;
         v.pad[0] = v.pad[1] = v.pad[2] = 0;
     }
-    BatchTriangles(texture, quad, 6);
+    const int opaque = BlendReplaces() && (!useAlpha || opaqueTexels);
+    // An opaque upright rectangle on whole pixels paints exactly the pixels inside it: it hides
+    // what lies beneath, and in one plain colour it is a clear of that rectangle.
+    const bool upright = xs[0] == xs[3] && xs[1] == xs[2] && ys[0] == ys[1] && ys[2] == ys[3];
+    const bool onPixels = upright && WholePixel(xs[0]) && WholePixel(xs[1]) && WholePixel(ys[0]) &&
+                          WholePixel(ys[2]) && xs[0] < xs[1] && ys[0] < ys[2];
+    if (!opaque || !onPixels) {
+        BatchTriangles(texture, quad, 6, opaque);
+        return;
+    }
+    const ScreenRect rect{int(xs[0]), int(ys[0]), int(xs[1]), int(ys[2])};
+    if (texture == screen.whiteTexture && !useAlpha && batch.program) {
+        if (QueueFull()) FlushBatch();
+        QueueFill(rect, color);
+        RecordCover(rect);
+    } else if (BatchTriangles(texture, quad, 6, opaque)) {
+        RecordCover(rect);
+    }
 }
 
 int DrawCallCount() { return batch.drawCalls; }

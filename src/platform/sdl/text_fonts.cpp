@@ -64,7 +64,7 @@ uint64_t HashText(int font, const char* s) {
 }
 
 void DropEntry(TextEntry& e) {
-    if (e.texture) glDeleteTextures(1, &e.texture);
+    DeleteTextureLater(e.texture);   // queued draws may still show it
     e.texture = 0;
     e.font = DEFAULT_FONT - 1;
     e.text.clear();
@@ -91,9 +91,11 @@ const TextEntry* CachedText(int fontHandle, TTF_Font* font, const char* utf8) {
     if (!rendered) return nullptr;
     SDL_Surface* rgba = ToRgba(rendered);
     if (!rgba) return nullptr;
+    // The evicted text may still be queued for drawing: it keeps its texture until the queue runs,
+    // and the new text gets a texture of its own.
     TextEntry& e = *oldest;
-    FlushBatch();   // the evicted texture may still be waiting in the batch
-    if (!e.texture) glGenTextures(1, &e.texture);
+    DeleteTextureLater(e.texture);
+    glGenTextures(1, &e.texture);
     UploadTexture(e.texture, rgba);
     e.font = fontHandle;
     e.hash = hash;
@@ -120,7 +122,7 @@ void DrawUtf8(int x, int y, const char* sjis, uint32_t color, int fontHandle) {
     const float l = float(x), t = float(y), r = float(x + e->width), b = float(y + e->height);
     const float xs[4] = {l, r, r, l};
     const float ys[4] = {t, t, b, b};
-    BatchQuad(e->texture, xs, ys, 0, 0, 1, 1, color & 0xFFFFFF, 1);
+    BatchQuad(e->texture, xs, ys, 0, 0, 1, 1, color & 0xFFFFFF, 1, 0);
 }
 
 }  // namespace
@@ -153,7 +155,6 @@ int InitText() {
 }
 
 void FreeAllTextCache() {
-    FlushBatch();
     for (TextEntry& e : text.cache) DropEntry(e);
 }
 
@@ -195,7 +196,6 @@ int CreateFont(const char* faceSjis, int size, int thickness) {
 void FreeFont(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_FONT);
     if (!slot) return;
-    FlushBatch();   // pending quads may use this font's cached textures
     for (TextEntry& e : text.cache)
         if (e.font == handle) DropEntry(e);
     if (slot->font) TTF_CloseFont(slot->font);

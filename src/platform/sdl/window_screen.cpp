@@ -149,6 +149,7 @@ int PlatformInit(const PlatformConfig& config) {
 
 void PlatformShutdown() {
     if (!screen.window) return;
+    FlushBatch();   // nothing left queued that needs a texture about to go
     StopLoader();
     ShutdownSound();
     ShutdownText();
@@ -196,18 +197,14 @@ int ProcessMessages() {
 int ClearScreen() {
     if (!screen.window) return -1;
     FlushBatch();
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
-    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    QueueClear();
     ResetDrawCallCount();
     return 0;
 }
 
 void PresentScreen() {
     if (!screen.window) return;
-    FlushBatch();
+    FlushFrame();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(screen.window, &w, &h);
     // Largest 4:3 rectangle that fits, centred; black bars around it.
@@ -220,9 +217,11 @@ void PresentScreen() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.frameBuffer);
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     bool exact = dw == SCREEN_WIDTH && dh == SCREEN_HEIGHT;
+    if (dw != w || dh != h) {   // bars to blacken around the picture
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, dx, dy, dx + dw, dy + dh,
                       GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(screen.window);
