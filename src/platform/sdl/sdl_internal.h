@@ -1,5 +1,5 @@
 // Shared state of the SDL2/OpenGL backend: the window and GL objects, the one handle table for
-// images, fonts, sounds and models, the GL texture table and the 2D batcher's interface.
+// images, fonts, sounds and models, the GL texture table, the 2D batcher and the frame queue.
 #pragma once
 
 #include <SDL.h>
