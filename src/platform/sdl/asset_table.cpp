@@ -14,6 +14,8 @@ std::vector<int> freeSlots;
 }  // namespace
 
 int NewSlot(AssetKind kind) {
+    // Handle 0 is never given out: the game uses 0 to mean "no picture" (empty portrait slots).
+    if (slots.empty()) slots.emplace_back();
     int handle;
     if (!freeSlots.empty()) {
         handle = freeSlots.back();
