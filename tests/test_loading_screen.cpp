@@ -65,9 +65,14 @@ TEST_F(LoadingScreenTest, NothingPendingRunsTo231WithFadesAndShake) {
         if (done) finishedAt = n;
         EXPECT_EQ(s.presented, !done) << "frame " << n;
         EXPECT_EQ(s.loadingText, 0);
-        for (const auto& f : fades)
-            if (f.frame == n) EXPECT_EQ(s.fade, f.fade) << "frame " << n;
-        if (n < 60) EXPECT_EQ(s.titleX, -1) << "frame " << n;
+        for (const auto& f : fades) {
+            if (f.frame == n) {
+                EXPECT_EQ(s.fade, f.fade) << "frame " << n;
+            }
+        }
+        if (n < 60) {
+            EXPECT_EQ(s.titleX, -1) << "frame " << n;
+        }
         if (n >= 60 && n < 90) {
             EXPECT_TRUE(s.titleX >= 390 && s.titleX <= 410 && s.titleY >= 290 && s.titleY <= 310) << "frame " << n;
         }
@@ -80,8 +85,9 @@ TEST_F(LoadingScreenTest, NothingPendingRunsTo231WithFadesAndShake) {
         const int want45[8] = {634, 377, 117, 589, 165, 222, 682, 10};
         const int want135[8] = {37, 512, 337, 87, 762, 87, 462, 512};
         const int* want = n == 1 ? want1 : n == 45 ? want45 : n == 135 ? want135 : nullptr;
-        if (want)
+        if (want) {
             for (int k = 0; k < 8; k++) EXPECT_EQ(s.quad[k], want[k]) << "frame " << n << " coordinate " << k;
+        }
     }
     EXPECT_EQ(finishedAt, 231);
     EXPECT_EQ(loadingFramesShown, 231);
@@ -104,7 +110,9 @@ TEST_F(LoadingScreenTest, PendingLoadHoldsTheCounterBetween90And120) {
         const Seen s = LastFrame();
         EXPECT_TRUE(s.presented);
         EXPECT_TRUE(s.loadingText);
-        if (n >= 30) EXPECT_EQ(s.fade, -1) << "frame " << n;     // never fades out while loading
+        if (n >= 30) {
+            EXPECT_EQ(s.fade, -1) << "frame " << n;  // never fades out while loading
+        }
         if (s.titleX != 390 || s.titleY != 290) {
             EXPECT_TRUE(n < 90) << "the title shakes only once, frame " << n;
             if (n >= 60) shaken++;

@@ -188,10 +188,6 @@ struct StageLimitCase {
     int cursor;
 };
 
-void PrintTo(const StageLimitCase& c, std::ostream* os) {
-    *os << "stage 2 open " << c.open2 << ", stage 3 open " << c.open3 << ", " << c.keys.size() << " keys";
-}
-
 const StageLimitCase STAGE_LIMIT_CASES[] = {
     {0, 0, {KEY_UP}, 0},
     {0, 0, {KEY_DOWN}, 0},

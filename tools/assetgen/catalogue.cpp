@@ -74,7 +74,7 @@ static bool MakeDirs(const std::string& dir, std::string& err) {
 
 bool Generate(const std::string& dirIn, unsigned groups, std::string& err, const std::vector<std::string>& music) {
     std::string dir = dirIn;
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.push_back('.');
     if (dir.back() != '/') dir += '/';
     if (!MakeDirs(dir, err)) return false;
     if ((groups & (G_ALL & ~(G_SOUNDS | G_MUSIC))) && !CheckFonts(err)) return false;
