@@ -1,10 +1,12 @@
 // The headless backend: no window and no audio device. Loads check that each file exists and can
 // be read (PNG sizes come from the file header), time advances only by waits, and every draw call
 // of the current frame is recorded for tests to inspect.
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless_control.h"
@@ -36,6 +38,7 @@ struct Headless {
     int asyncLoading = 0;
     int holdLoads = 0;
     int tick = 0;
+    int failedSinceWait = 0;
     char keys[256] = {};
 } hl;
 
@@ -72,6 +75,7 @@ int NewAsset(AssetKind kind, const char* path, int ok, int width, int height) {
     a.width = width;
     a.height = height;
     if (!ok) a.state = ASSET_FAILED;
+    if (!ok && hl.asyncLoading) hl.failedSinceWait = 1;
     else if (hl.asyncLoading && hl.holdLoads) a.state = ASSET_LOADING;
     if (!ok && !hl.asyncLoading) return -1;
     hl.assets.push_back(a);
@@ -117,8 +121,16 @@ void RecordText(int x, int y, const char* text, uint32_t color, int font) {
 
 int AskYesNo(const char*, const char*) { return 0; }
 
+// Set by SIGINT or SIGTERM: the runner then leaves its loop and shuts down normally, as the game
+// does when its window is closed (the high-score file and the final dump are still written).
+static volatile std::sig_atomic_t quitSignalled = 0;
+
+static void OnQuitSignal(int) { quitSignalled = 1; }
+
 int PlatformInit(const PlatformConfig& config) {
     hl.dataDir = config.dataDir ? config.dataDir : ".";
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
     hl.draws.resize(1 << 16);
     hl.assets.reserve(4096);
     // Handle 0 is never given out: the game uses 0 to mean "no picture" (empty portrait slots).
@@ -134,7 +146,7 @@ int PlatformInit(const PlatformConfig& config) {
 void PlatformShutdown() {}
 int PlatformHasWindow() { return 0; }
 void SetWindowMode(int) {}
-int ProcessMessages() { return 0; }
+int ProcessMessages() { return quitSignalled ? -1 : 0; }
 
 int ClearScreen() {
     hl.drawCount = 0;
@@ -333,7 +345,12 @@ void GetKeyboardState(char keys[256]) { std::memcpy(keys, hl.keys, 256); }
 int GetTickMs() { return hl.tick; }
 
 void WaitMs(int ms) {
-    if (ms > 0) hl.tick += ms;
+    if (ms <= 0) return;
+    hl.tick += ms;
+    // A wait after an asynchronous load failed is real, so a runner left retrying a missing file at
+    // start-up does not keep a processor busy.
+    if (hl.failedSinceWait) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    hl.failedSinceWait = 0;
 }
 
 // ---- 3D ----
