@@ -321,12 +321,21 @@ static void Knife(cairo_t* cr, double x, double y, double a) {
     cairo_restore(cr);
 }
 
+// One loadout preview card: the framed square, the given contents, the border in the loadout's colour.
+template <typename Draw>
+static void PreviewCard(Output& out, const char* name, int size, Rgb border, Draw draw) {
+    cairo_surface_t* s = NewSurface(size, size);
+    cairo_t* cr = cairo_create(s);
+    PreviewFrame(cr, size);
+    draw(cr);
+    PreviewBorder(cr, size, border);
+    cairo_destroy(cr);
+    Save(out, s, name);
+}
+
 static void GenPreviews(Output& out) {
     Rgb sword = Hex(0x70D0FF), laser = Hex(0xFF70C0);
-    {
-        cairo_surface_t* s = NewSurface(200, 200);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200);
+    PreviewCard(out, "sword_shot.png", 200, sword, [&](cairo_t* cr) {
         const double offs[5] = {0, 15, -15, 22, -22};
         const double angs[5] = {0, 0, 0, 0.196, -0.196};
         for (int row = 0; row < 3; ++row)
@@ -335,14 +344,8 @@ static void GenPreviews(Output& out) {
                 Blade(cr, 100 + offs[i] + d * std::sin(angs[i]), 160 - d * std::cos(angs[i]), -PI / 2 + angs[i], 0.8);
             }
         MiniShip(cr, 100, 170, 0.22);
-        PreviewBorder(cr, 200, sword);
-        cairo_destroy(cr);
-        Save(out, s, "sword_shot.png");
-    }
-    {
-        cairo_surface_t* s = NewSurface(200, 200);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200);
+    });
+    PreviewCard(out, "sword_subweapon.png", 200, sword, [&](cairo_t* cr) {
         MagicCircle(cr, 70, 140, 40, Hex(0x60A0FF), 21, 0);
         cairo_arc(cr, 150, 50, 14, 0, 2 * PI);
         SetRgba(cr, Hex(0xC04060), 1);
@@ -352,14 +355,8 @@ static void GenPreviews(Output& out) {
             double x = 70 + (150 - 70) * t + 25 * std::sin(t * PI), y = 140 + (50 - 140) * t;
             Knife(cr, x, y, std::atan2(50 - y, 150 - x));
         }
-        PreviewBorder(cr, 200, sword);
-        cairo_destroy(cr);
-        Save(out, s, "sword_subweapon.png");
-    }
-    {
-        cairo_surface_t* s = NewSurface(240, 240);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 240);
+    });
+    PreviewCard(out, "sword_bomb.png", 240, sword, [&](cairo_t* cr) {
         cairo_save(cr);
         cairo_translate(cr, 120, 120);
         cairo_rotate(cr, -PI / 2);
@@ -372,43 +369,22 @@ static void GenPreviews(Output& out) {
         }
         cairo_restore(cr);
         MiniShip(cr, 120, 200, 0.25);
-        PreviewBorder(cr, 240, sword);
-        cairo_destroy(cr);
-        Save(out, s, "sword_bomb.png");
-    }
-    {
-        cairo_surface_t* s = NewSurface(200, 200);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200);
+    });
+    PreviewCard(out, "laser_shot.png", 200, laser, [&](cairo_t* cr) {
         const double offs[7] = {0, 14, -14, 17, -17, 20, -20};
         const double angs[7] = {0, 0, 0, 0.035, -0.035, 0.07, -0.07};
         for (int i = 0; i < 7; ++i)
             Beam(cr, 100 + offs[i], 160, 100 + offs[i] + 160 * std::sin(angs[i]), 0, 5, Hex(0x60A0FF));
         MiniShip(cr, 100, 170, 0.22);
-        PreviewBorder(cr, 200, laser);
-        cairo_destroy(cr);
-        Save(out, s, "laser_shot.png");
-    }
-    {
-        cairo_surface_t* s = NewSurface(200, 200);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 200);
+    });
+    PreviewCard(out, "laser_subweapon.png", 200, laser, [&](cairo_t* cr) {
         MagicCircle(cr, 100, 150, 40, Hex(0x60A0FF), 21, 0);
         Beam(cr, 100, 150, 100, 8, 20, Hex(0x60A0FF));
-        PreviewBorder(cr, 200, laser);
-        cairo_destroy(cr);
-        Save(out, s, "laser_subweapon.png");
-    }
-    {
-        cairo_surface_t* s = NewSurface(240, 240);
-        cairo_t* cr = cairo_create(s);
-        PreviewFrame(cr, 240);
+    });
+    PreviewCard(out, "laser_bomb.png", 240, laser, [&](cairo_t* cr) {
         Beam(cr, 120, 200, 120, 8, 90, Hex(0x60A0FF));
         MagicCircle(cr, 120, 200, 34, Hex(0xFFFFFF), 21, 0);
-        PreviewBorder(cr, 240, laser);
-        cairo_destroy(cr);
-        Save(out, s, "laser_bomb.png");
-    }
+    });
 }
 
 // Loading-screen art: a night scene over the city with the heroine and the logo.
