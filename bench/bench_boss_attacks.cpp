@@ -8,7 +8,7 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/boss_slot.h"
-#include "enemies/fire_helpers.h"
+#include "play/fire_helpers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "bosses/boss_slot.h"
-#include "enemies/fire_helpers.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 namespace {

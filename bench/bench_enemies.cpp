@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "enemies/fire_helpers.h"
+#include "enemies/enemy_slot.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 #include "play/world.h"
+#include "player/player.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
-#include "enemies/fire_helpers.h"
 #include "enemy_fixtures.h"
+#include "play/fire_helpers.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "enemies/fire_helpers.h"
 #include "enemy_fixtures.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "shell/asset_catalogue.h"
 #include "test_support.h"
 

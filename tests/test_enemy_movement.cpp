@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_patterns.h"
-#include "enemies/fire_helpers.h"
 #include "enemy_fixtures.h"
+#include "play/fire_helpers.h"
 
 namespace {
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "player/player.h"
 #include "presentation/play_screen.h"
 #include "shell/asset_catalogue.h"
 

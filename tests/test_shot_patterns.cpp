@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "enemies/enemy_patterns.h"
-#include "enemies/fire_helpers.h"
-#include "platform/platform.h"
 #include "enemy_fixtures.h"
+#include "platform/platform.h"
+#include "play/fire_helpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "bosses/boss_slot.h"
-#include "enemies/fire_helpers.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 // The patterns work directly on the slot. Nothing a pattern does changes the slot's hit points,
@@ -39,19 +39,6 @@ inline int CyclePhaseAfter(int clock, int start, int period) {
 // Entry n (below `count`) due at this phase of a cycle in which entries leave every `step` frames, or -1.
 inline int EntryDue(int phase, int step, int count) {
     return phase >= 0 && phase % step == 0 && phase / step < count ? phase / step : -1;
-}
-
-// Straight laser k placed whether or not it is on: origin, direction, full width, length, sheet cell and
-// state (LASER_OFF, LASER_BEAM or LASER_WARNING).
-inline void PlaceLaser(BossSlot& slot, int k, double x, double y, double angle, double width, double length,
-                       int cell, int state) {
-    slot.laserX[k] = x;
-    slot.laserY[k] = y;
-    slot.laserAngle[k] = angle;
-    slot.laserWidth[k] = width;
-    slot.laserLength[k] = length;
-    slot.laserSprite[k] = cell;
-    slot.laserState[k] = state;
 }
 
 // Asks the slot's effect step for the charge effect (consumed in the same sub-step).

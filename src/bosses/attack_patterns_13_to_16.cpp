@@ -4,8 +4,8 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
-#include "enemies/fire_helpers.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 double shapeAngles[SHAPE_GROUPS][3];

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "enemies/body_motion.h"
-#include "enemies/fire_helpers.h"
+#include "bosses/boss_slot.h"
 #include "platform/platform.h"
+#include "play/body_motion.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
 

@@ -1,6 +1,7 @@
 // Drawing an enemy slot: the body, its bullets, straight and curved lasers, and its explosion.
-#include "enemies/fire_drawing.h"
+#include "enemies/enemy_slot.h"
 #include "platform/platform.h"
+#include "play/fire_drawing.h"
 #include "shell/asset_catalogue.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // Speeds are per sub-step; the slot's age counts displayed frames.
 #include <cmath>
 
-#include "enemies/body_motion.h"
 #include "enemies/enemy_patterns.h"
-#include "enemies/fire_helpers.h"
+#include "play/body_motion.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 namespace {

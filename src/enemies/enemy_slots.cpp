@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "enemies/enemy_patterns.h"
-#include "enemies/fire_helpers.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
 

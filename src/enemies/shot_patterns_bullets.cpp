@@ -3,9 +3,9 @@
 // therefore redone in each of its five sub-steps on the same entries; increments apply per sub-step.
 #include <cstdlib>
 
-#include "enemies/fire_helpers.h"
 #include "enemies/shot_pattern_steps.h"
 #include "platform/platform.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 void AimedFans(EnemySlot& slot, const PatternStep& p) {

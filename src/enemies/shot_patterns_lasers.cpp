@@ -1,21 +1,10 @@
 // The laser patterns of ordinary enemies: the downward beam, falling bars, aimed lances, and the
 // homing curved lasers steered along Bézier curves held in the pattern memory.
-#include "enemies/fire_helpers.h"
 #include "enemies/shot_pattern_steps.h"
+#include "play/fire_helpers.h"
 #include "play/play_state.h"
 
 namespace {
-
-void PlaceLaser(EnemySlot& slot, int k, double x, double y, double angle, double width, double length, int cell,
-                int state) {
-    slot.laserX[k] = x;
-    slot.laserY[k] = y;
-    slot.laserAngle[k] = angle;
-    slot.laserWidth[k] = width;
-    slot.laserLength[k] = length;
-    slot.laserSprite[k] = cell;
-    slot.laserState[k] = state;
-}
 
 void FlyLaser(EnemySlot& slot, int k, double speed) {
     slot.laserX[k] += speed * std::cos(slot.laserAngle[k]);

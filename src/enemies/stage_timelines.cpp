@@ -2,6 +2,8 @@
 // boss rows; SetUpStageEnemies empties every slot and writes the current stage's rows.
 #include "enemies/stage_timelines.h"
 
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
 #include "play/play_state.h"
 #include "play/world.h"
 

@@ -2,10 +2,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "play/stage_texts.h"
 #include "play/world.h"
+#include "player/player.h"
 #include "shell/asset_catalogue.h"
 
 int fixedSeedSet = 0;

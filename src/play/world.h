@@ -2,9 +2,8 @@
 // records and the hit sparks. Created once at start-up and only ever reset, never reallocated.
 #pragma once
 
-#include "bosses/boss_slot.h"
-#include "enemies/enemy_slot.h"
-#include "player/player.h"
+#include "play/player_record.h"
+#include "play/slot_records.h"
 
 constexpr int ITEM_COUNT = 300;
 constexpr int DIALOGUE_RECORDS = 4;

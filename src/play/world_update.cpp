@@ -1,9 +1,12 @@
 // One sub-step of the world: the ship, the homing-target search around the enemy and boss updates,
 // falling items, the dialogue tick and the ageing of hit sparks.
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "play/world.h"
 #include "player/items.h"
+#include "player/player.h"
 
 namespace {
 

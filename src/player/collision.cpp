@@ -2,6 +2,8 @@
 // cancelling, and the main shots' tests against enemies and bosses.
 #include "player/collision.h"
 
+#include "bosses/boss_slot.h"
+#include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/items.h"

@@ -4,6 +4,7 @@
 
 #include "play/play_state.h"
 #include "player/collision.h"
+#include "player/player.h"
 #include "player/weapon_geometry.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/collision.h"
+#include "player/player.h"
 #include "presentation/play_screen.h"
 #include "presentation/stage_background.h"
 #include "shell/shell_state.h"

@@ -1,10 +1,10 @@
-// What enemies and bosses fire, shared by both: firing a bullet or a curved laser into a fixed
-// entry, clearing every entry, moving bullets and curve trails, and the Bézier steering of homing curves.
+// What enemies and bosses fire, shared by both: firing a bullet, a straight laser or a curved laser
+// into a fixed entry, clearing every entry, moving bullets and curve trails, and the Bézier steering of homing curves.
 #pragma once
 
 #include <cmath>
 
-#include "bosses/boss_slot.h"
+#include "play/slot_records.h"
 
 // Bounds of play: a body stays while -20 <= x <= 490 and -20 <= y <= 620 (edges inclusive);
 // a bullet stays while strictly inside the same box.
@@ -53,6 +53,20 @@ inline void FireCurve(Slot& slot, int i, double x, double y, double angle, doubl
     slot.curveSprite[i] = sprite;
     slot.curveAge[i] = 0;
     slot.curveLive[i] = 1;
+}
+
+// Straight laser k placed whether or not it is on: origin, direction, full width, length, sheet cell and
+// state (LASER_OFF, LASER_BEAM or LASER_WARNING).
+template <typename Slot>
+inline void PlaceLaser(Slot& slot, int k, double x, double y, double angle, double width, double length, int cell,
+                       int state) {
+    slot.laserX[k] = x;
+    slot.laserY[k] = y;
+    slot.laserAngle[k] = angle;
+    slot.laserWidth[k] = width;
+    slot.laserLength[k] = length;
+    slot.laserSprite[k] = cell;
+    slot.laserState[k] = state;
 }
 
 // Zeroes every bullet (except its radius, which survives on purpose), straight laser and curved laser.

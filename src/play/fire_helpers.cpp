@@ -1,5 +1,5 @@
 // Clearing and moving what enemies and bosses fire, and the Bézier velocity of homing curves.
-#include "enemies/fire_helpers.h"
+#include "play/fire_helpers.h"
 
 #include <cstring>
 #include <type_traits>

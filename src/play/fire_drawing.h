@@ -2,7 +2,7 @@
 // stretched quads or warning lines, curved lasers as 50 slice quads. Shared by both.
 #pragma once
 
-#include "bosses/boss_slot.h"
+#include "play/slot_records.h"
 
 // Live bullets in index order; a parked bullet (live 2, bosses only) at alpha 128.
 template <typename Slot>

@@ -1,5 +1,5 @@
 // Bullets, straight lasers and curved lasers of enemy and boss slots on the back buffer.
-#include "enemies/fire_drawing.h"
+#include "play/fire_drawing.h"
 
 #include <cmath>
 

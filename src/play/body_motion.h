@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "enemies/fire_helpers.h"
+#include "play/fire_helpers.h"
 
 template <typename Slot>
 inline MotionState& BeginMotion(Slot& slot, int age) {
