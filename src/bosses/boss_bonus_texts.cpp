@@ -1,8 +1,8 @@
 // The phase-bonus texts: the result shown as a phase is won (doubled for no sub-weapon, plain for
 // no bomb, failed otherwise) and the gauge's line with the bonus still to be won.
+#include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
-#include "shell/asset_catalogue.h"
 
 void DrawPhaseBonusResult(int multiplier, int bonusLeft) {
     const int font = bossAssets.fontLarge;

@@ -1,10 +1,10 @@
 // Drawing a boss slot once per displayed frame, in layer order: the body over its rotating aura,
 // the running effect, every bullet, straight laser and curved laser it has fired, then the gauge.
+#include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
 #include "play/fire_drawing.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The boss effects: the defeat explosion over the lingering body, the charge rings spinning in
 // toward the boss, and the phase-change burst; the first and last show the phase's bonus result.
+#include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

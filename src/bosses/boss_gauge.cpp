@@ -2,10 +2,10 @@
 // with the current phase's hit points, the phases still to come, and the bonus still to be won.
 #include <cmath>
 
+#include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "bosses/boss_assets.h"
 #include "bosses/boss_slot.h"
 #include "platform/platform.h"
 #include "play/body_motion.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Drawing an enemy slot: the body, its bullets, straight and curved lasers, and its explosion.
+#include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/fire_drawing.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Enemy slots: reset, spawning from a timeline row, the per-sub-step update and the explosion.
 #include <cstring>
 
+#include "enemies/enemy_assets.h"
 #include "enemies/enemy_patterns.h"
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 void ResetEnemySlot(EnemySlot& slot) {
     slot.spawnTime = -1;

@@ -1,10 +1,10 @@
 // The continue screen after the last life of a full game: continue while continues are left, or
 // return to the title after a "Really?". Keys count only in the frame they are pressed.
+#include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 int continueCursor = 0;
 int continueConfirm = 0;

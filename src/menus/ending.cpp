@@ -2,11 +2,11 @@
 // to white, then the player's results until Z returns to the title.
 #include <cstdint>
 
+#include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 #include "shell/shell_state.h"
 
 int endingFrame = 0;

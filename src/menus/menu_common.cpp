@@ -1,9 +1,9 @@
 // The look every menu shares: backdrop, logo and silhouette, entries, blended drawing, cursor.
 #include "menus/menu_common.h"
 
+#include "menus/menu_assets.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 // "→"
 const char MENU_ARROW[] = "\x81\xa8";

@@ -1,10 +1,10 @@
 // The music room: the title, stage and boss themes, each played looped on Z; "Back" or X returns to
 // the title with the title theme started again.
+#include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 #include "shell/shell_state.h"
 
 int musicRoomCounter = 0;

@@ -2,11 +2,11 @@
 // a game. Every choice is confirmed with Z, blinks for 30 frames and then takes effect.
 #include <cstdio>
 
+#include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 #include "shell/shell_state.h"
 
 int titleSubState = TITLE_MAIN_MENU;

@@ -4,6 +4,9 @@
 
 #include "play/slot_records.h"
 
+constexpr int BULLET_TABLE_SIZE = 72;   // 64 bullet cells, then 8 big-bullet cells
+constexpr int LASER_SLICES = 400;       // laser sheet cut in 20x6 slices, 8 across, 50 down
+
 // Live bullets in index order; a parked bullet (live 2, bosses only) at alpha 128.
 template <typename Slot>
 void DrawBullets(const Slot& slot, const int* bulletTable);

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
+#include "presentation/play_screen_assets.h"
 
 int currentTrack = -1;
 int stageBonusPaidAt = -1;

@@ -2,13 +2,14 @@
 // cancelling, and the main shots' tests against enemies and bosses.
 #include "player/collision.h"
 
+#include "bosses/boss_assets.h"
 #include "bosses/boss_slot.h"
+#include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/items.h"
 #include "player/weapon_geometry.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

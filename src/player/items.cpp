@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "enemies/enemy_assets.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/player.h"
-#include "shell/asset_catalogue.h"
+#include "player/player_assets.h"
 
 namespace {
 

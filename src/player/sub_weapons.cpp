@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/player.h"
+#include "player/player_assets.h"
 #include "player/weapon_geometry.h"
-#include "shell/asset_catalogue.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include "presentation/play_screen.h"
 
 #include "bosses/boss_slot.h"
+#include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "play/stage_texts.h"
 #include "player/player.h"
-#include "shell/asset_catalogue.h"
+#include "presentation/play_screen_assets.h"
 
 namespace {
 

@@ -6,13 +6,6 @@
 #include "shell/load_with_retry.h"
 #include "shell/shell_state.h"
 
-MenuAssets menuAssets;
-EnemyAssets enemyAssets;
-BossAssets bossAssets;
-PlayerAssets playerAssets;
-EffectAssets effectAssets;
-PlayScreenAssets playScreenAssets;
-PortraitAssets portraitAssets;
 LoadingAssets loadingAssets;
 
 namespace {

@@ -1,0 +1,16 @@
+// The ship's graphics and sounds other than those held in the player record; the shell's asset
+// catalogue fills them at start-up and on every reload of the graphics.
+#pragma once
+
+// The ship's graphics and sounds other than those held in the player record.
+struct PlayerAssets {
+    int magicCircle;            // "m_circle2.png"
+    int subLaserImage;          // "subshot_laser.png"
+    int bombImage;              // "bomb1.png"
+    int explosionCells[8];      // "effect.PNG"
+    int destroySound;           // ship hit
+    int slashSound;             // "bombslash.wav", also SeTable[4]
+    int laserSound;             // "bomblaser.wav", also SeTable[5]
+};
+
+extern PlayerAssets playerAssets;
