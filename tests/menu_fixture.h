@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "menus/menus.h"
+#include "menus/program_settings.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
-#include "shell/shell_state.h"
 #include "test_support.h"
 
 // Known handles of the menu images and fonts, so draw calls can be told apart.

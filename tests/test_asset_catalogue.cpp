@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "menus/program_settings.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "play/world.h"
 #include "shell/asset_catalogue.h"
 #include "shell/load_with_retry.h"
-#include "shell/shell_state.h"
 #include "test_support.h"
 
 namespace {

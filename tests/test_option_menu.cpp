@@ -16,7 +16,8 @@ struct OptionMenuTest : MenuFixture {
 
     void Option(const std::vector<int>& keys = {}) {
         BeginFrame(keys);
-        OptionMenu(*world);
+        // As the shell's option scene does: leaving the menu re-creates the graphics.
+        if (OptionMenu()) ReloadGraphics(*world);
     }
     void OptionFrames(int n) {
         for (int i = 0; i < n; i++) Option();

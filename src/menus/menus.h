@@ -1,13 +1,12 @@
 // The menu scenes: title, option and help, music room, pause and continue, and the ending.
 #pragma once
 
-#include "play/world.h"
-
 // Puts the title menu back on its main menu (start-up).
 void ResetTitleMenu();
 // Returns 1 in the frame in which a game is to start.
 int TitleMenu();
-void OptionMenu(GameWorld& world);
+// Returns 1 in the frame in which the menu is left; the caller then re-creates every graphic.
+int OptionMenu();
 void MusicRoom();
 // Returns 1 when a retry was confirmed.
 int PauseMenu();

@@ -2,12 +2,12 @@
 // defaults, and the help page with the controls and the story introduction.
 #include <cstdio>
 
+#include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
+#include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/asset_catalogue.h"
-#include "shell/shell_state.h"
 
 int optionCursor = 0;
 int optionCounter = 0;
@@ -103,11 +103,10 @@ void RestoreDefaults() {
     ApplyEffectVolume();
 }
 
-// Applies the window mode and re-creates every graphic, whether or not the mode changed.
-void LeaveOptionMenu(GameWorld& world) {
+// Applies the window mode; the caller then re-creates every graphic, whether or not the mode changed.
+void LeaveOptionMenu() {
     SetWindowMode(windowMode);
     SetAsyncLoading(0);
-    ReloadGraphics(world);
     Scene = SCENE_TITLE;
     optionCounter = 0;
     optionCursor = 0;
@@ -129,10 +128,10 @@ void DrawEntries(int n) {
     }
 }
 
-void RunList(GameWorld& world, int n) {
+int RunList(int n) {
     DrawText(400, 300, "Option", MENU_YELLOW, menuAssets.fontLarge);
     DrawEntries(n);
-    if (n < MENU_SLIDE_FRAMES) return;
+    if (n < MENU_SLIDE_FRAMES) return 0;
     if (optionCursor == ENTRY_SE) {
         if (n % SAMPLE_SOUND_PERIOD == 0) PlaySound(SeTable[0], PLAY_ONCE);
     } else {
@@ -148,13 +147,17 @@ void RunList(GameWorld& world, int n) {
         } else if (optionCursor == ENTRY_HELP) {
             helpShown = 1;
             optionCounter = 0;
-            return;
+            return 0;
         } else if (optionCursor == ENTRY_BACK) {
-            LeaveOptionMenu(world);
-            return;
+            LeaveOptionMenu();
+            return 1;
         }
     }
-    if (KeyPressed(KEY_X)) LeaveOptionMenu(world);
+    if (KeyPressed(KEY_X)) {
+        LeaveOptionMenu();
+        return 1;
+    }
+    return 0;
 }
 
 void RunHelpPage(int n) {
@@ -174,10 +177,13 @@ void RunHelpPage(int n) {
 
 }  // namespace
 
-void OptionMenu(GameWorld& world) {
+int OptionMenu() {
     DrawMenuBackdrop();
     DrawMenuLogoAndSilhouette();
     optionCounter += 1;
-    if (helpShown) RunHelpPage(optionCounter);
-    else RunList(world, optionCounter);
+    if (helpShown) {
+        RunHelpPage(optionCounter);
+        return 0;
+    }
+    return RunList(optionCounter);
 }

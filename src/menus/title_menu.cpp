@@ -5,9 +5,9 @@
 #include "menus/menu_assets.h"
 #include "menus/menu_common.h"
 #include "menus/menus.h"
+#include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/shell_state.h"
 
 int titleSubState = TITLE_MAIN_MENU;
 int titleCounter = 0;

@@ -2,9 +2,9 @@
 // handles kept in its own record; the start-up loaders and the reload of all graphics.
 #include "shell/asset_catalogue.h"
 
+#include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "shell/load_with_retry.h"
-#include "shell/shell_state.h"
 
 LoadingAssets loadingAssets;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus/menus.h"
+#include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "play/world.h"
@@ -20,7 +21,6 @@
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
 #include "shell/scenes.h"
-#include "shell/shell_state.h"
 #include "shell/state_dump.h"
 
 namespace {

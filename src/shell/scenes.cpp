@@ -2,13 +2,14 @@
 #include "shell/scenes.h"
 
 #include "menus/menus.h"
+#include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/collision.h"
 #include "player/player.h"
 #include "presentation/play_screen.h"
 #include "presentation/stage_background.h"
-#include "shell/shell_state.h"
+#include "shell/asset_catalogue.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void RunScene(GameWorld& world) {
         DrawSidePanel(world);
         break;
     case SCENE_OPTION:
-        OptionMenu(world);
+        if (OptionMenu()) ReloadGraphics(world);
         break;
     default:
         break;

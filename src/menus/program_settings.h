@@ -1,5 +1,6 @@
 // Settings and tables of the running program outside any game: window mode, volumes, music and
-// sound-effect tables, and the exit request.
+// sound-effect tables, and the exit request. Kept with the menus, which set and play them (option
+// menu, music room, title menu's Exit); the shell's catalogue fills the tables and its loop reads them.
 #pragma once
 
 extern int windowMode;          // 1 windowed, 0 full screen

@@ -1,5 +1,5 @@
 // Settings of the running program: window mode, volumes, the music and effect tables.
-#include "shell/shell_state.h"
+#include "menus/program_settings.h"
 
 int windowMode = 1;
 int exitRequested = 0;
