@@ -3,8 +3,7 @@
 #include "bosses/boss_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "player/collision.h"
-#include "player/items.h"
+#include "play/world_pools.h"
 
 namespace {
 

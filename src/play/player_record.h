@@ -6,6 +6,7 @@ constexpr int SHOT_STREAMS = 9;
 constexpr int SHOTS_PER_STREAM = 50;
 constexpr int DEPLOYMENTS = 10;
 constexpr int SUB_SHOTS = 50;
+constexpr int MAX_M_POWER = 100;    // the top of the M-Power gauge
 
 struct Player {
     double x, y;

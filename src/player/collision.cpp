@@ -1,4 +1,4 @@
-// The collision pass in its fixed order, the hit sparks, damage to enemies and bosses, kills, bullet
+// The collision pass in its fixed order, damage to enemies and bosses, kills, bullet
 // cancelling, and the main shots' tests against enemies and bosses.
 #include "player/collision.h"
 
@@ -16,29 +16,7 @@ namespace {
 // A cancelled bullet flashes in its own colour: kind 1..8 from the sprite index.
 int CancelKind(int sprite) { return (sprite % 8 + 8) % 8 + 1; }
 
-// Within one pass sparks are only ever added, never freed, so every entry below the last one filled
-// stays live: the search for the lowest free entry starts there. Reset to 0 outside a pass, so a
-// bomb that cancels thousands of bullets into a full pool does not rescan all 500 entries each time.
-int sparkSearchFrom = 0;
-int passRunning = 0;
-
 }  // namespace
-
-void SpawnHitSpark(GameWorld& world, double x, double y, int kind) {
-    HitEffectPool& pool = world.hitEffects;
-    for (int i = sparkSearchFrom; i < HIT_SPARKS; i++) {
-        if (pool.live[i] != 0) continue;
-        pool.x[i] = static_cast<int>(x);
-        pool.y[i] = static_cast<int>(y);
-        pool.timer[i] = 0;
-        pool.live[i] = 1;
-        pool.kind[i] = kind;
-        if (passRunning) sparkSearchFrom = i + 1;
-        return;
-    }
-    // Every entry is live (a bomb can cancel hundreds of bullets at once): this spark is dropped.
-    if (passRunning) sparkSearchFrom = HIT_SPARKS;
-}
 
 void CancelEnemyBullet(GameWorld& world, int enemy, int bullet) {
     EnemySlot& slot = world.enemies[enemy];
@@ -138,8 +116,7 @@ void RunCollisionPass(GameWorld& world) {
         UpdateItemPickup(world);
         return;
     }
-    sparkSearchFrom = 0;
-    passRunning = 1;
+    BeginHitSparkPass();
     if (p.invulnTimer <= 0)
         for (int k = 0; k < ENEMY_SLOTS; k++) ShipHitsFromEnemy(world, k);
     MainShotsAgainstEnemies(world);
@@ -151,7 +128,6 @@ void RunCollisionPass(GameWorld& world) {
     SubWeaponsAgainstBosses(world);
     if (p.bombActive == 1) BombAgainstBosses(world);
     ClearBulletsAroundDeployments(world);
-    passRunning = 0;
-    sparkSearchFrom = 0;
+    EndHitSparkPass();
     UpdateItemPickup(world);
 }

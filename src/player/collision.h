@@ -2,12 +2,10 @@
 // enemies and their fire against the ship, and item pick-up; and the only ways weapons take hit points.
 #pragma once
 
-#include "play/world.h"
+#include "play/world_pools.h"
 
 void RunCollisionPass(GameWorld& world);
 
-// Fills the lowest free hit-spark entry (kind 0 hit, 1..8 cancelled bullet by colour); dropped when all are live.
-void SpawnHitSpark(GameWorld& world, double x, double y, int kind);
 void DamageEnemy(GameWorld& world, int enemy, int amount);
 void DamageBoss(GameWorld& world, int boss, int amount);
 void KillEnemy(GameWorld& world, int enemy);

@@ -1,0 +1,79 @@
+// The item and hit-spark pools: dropping items by drop code into the lowest free records, their rise
+// and fall, and filling the lowest free hit-spark entry.
+#include "play/world_pools.h"
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double GRAVITY = 0.01;
+constexpr double FALL_CAP = 0.7;
+constexpr double LOST_BELOW = 620;
+
+// Takes the lowest free record; when all 300 are live the item is not dropped.
+void DropOne(GameWorld& world, double x, double y, int kind) {
+    for (Item& item : world.items.items) {
+        if (item.live) continue;
+        item.y = y + RandInt(80) - 40;  // y is drawn first
+        item.x = x + RandInt(80) - 40;
+        item.vx = 0;
+        item.vy = -1.0;
+        item.live = 1;
+        item.kind = kind;
+        return;
+    }
+}
+
+// Within one pass sparks are only ever added, never freed, so every entry below the last one filled
+// stays live: the search for the lowest free entry starts there. Reset to 0 outside a pass, so a
+// bomb that cancels thousands of bullets into a full pool does not rescan all 500 entries each time.
+int sparkSearchFrom = 0;
+int passRunning = 0;
+
+}  // namespace
+
+void RemoveItem(Item& item) {
+    item.x = item.y = 0;
+    item.live = 0;
+}
+
+void DropItems(GameWorld& world, double x, double y, int dropCode) {
+    int counts[4] = {dropCode % 16, (dropCode / 16) % 16, (dropCode / 256) % 16, (dropCode / 4096) % 16};
+    int kinds[4] = {world.player.mPower >= MAX_M_POWER ? ITEM_POINT : ITEM_POWER, ITEM_POINT, ITEM_BOMB, ITEM_LIFE};
+    for (int digit = 0; digit < 4; digit++)
+        for (int n = 0; n < counts[digit]; n++) DropOne(world, x, y, kinds[digit]);
+}
+
+void MoveItem(Item& item, const Player&) {
+    item.x += item.vx;
+    item.y += item.vy;
+    item.vy += GRAVITY;
+    if (item.vy > FALL_CAP) item.vy = FALL_CAP;
+    if (item.y > LOST_BELOW) RemoveItem(item);
+}
+
+void SpawnHitSpark(GameWorld& world, double x, double y, int kind) {
+    HitEffectPool& pool = world.hitEffects;
+    for (int i = sparkSearchFrom; i < HIT_SPARKS; i++) {
+        if (pool.live[i] != 0) continue;
+        pool.x[i] = static_cast<int>(x);
+        pool.y[i] = static_cast<int>(y);
+        pool.timer[i] = 0;
+        pool.live[i] = 1;
+        pool.kind[i] = kind;
+        if (passRunning) sparkSearchFrom = i + 1;
+        return;
+    }
+    // Every entry is live (a bomb can cancel hundreds of bullets at once): this spark is dropped.
+    if (passRunning) sparkSearchFrom = HIT_SPARKS;
+}
+
+void BeginHitSparkPass() {
+    sparkSearchFrom = 0;
+    passRunning = 1;
+}
+
+void EndHitSparkPass() {
+    passRunning = 0;
+    sparkSearchFrom = 0;
+}
