@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "enemies/enemy_slot.h"
+#include "enemies/stage_timelines.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
-#include "play/world.h"
 #include "player/player.h"
+#include "shell/game_world.h"
 
 namespace {
 

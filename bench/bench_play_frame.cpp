@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/world.h"
+#include "shell/game_world.h"
 #include "shell/scenes.h"
 
 namespace {

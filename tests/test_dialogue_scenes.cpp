@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "enemies/dialogue_scenes.h"
 #include "play/play_state.h"
-#include "play/world.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 
 namespace {
 

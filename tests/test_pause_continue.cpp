@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "menu_fixture.h"
+#include "shell/game_world.h"
 #include "shell/scenes.h"
 
 namespace {

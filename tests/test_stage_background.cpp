@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "menu_fixture.h"
-#include "play/stage_texts.h"
 #include "presentation/stage_background.h"
+#include "presentation/stage_texts.h"
 #include "shell/scenes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "play/play_state.h"
-#include "play/world.h"
+#include "shell/game_world.h"
 
 namespace {
 

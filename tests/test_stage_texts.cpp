@@ -6,7 +6,7 @@
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
+#include "presentation/stage_texts.h"
 #include "shell/asset_catalogue.h"
 #include "test_support.h"
 

@@ -25,7 +25,7 @@ std::string ReadTextFile(const std::string& path) {
     return s.str();
 }
 
-#include "play/world.h"
+#include "shell/game_world.h"
 
 GameWorld* NewBuiltWorld() {
     GameWorld* world = new GameWorld();

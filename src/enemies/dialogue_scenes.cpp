@@ -2,10 +2,10 @@
 // line out in the message box's three rows, and drawing a running scene.
 #include <cstring>
 
+#include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_assets.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/world.h"
 
 namespace {
 

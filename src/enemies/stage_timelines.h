@@ -1,7 +1,7 @@
 // The three stages' built-in scripts: every enemy row with its spawn time, and the boss rows.
 #pragma once
 
-#include "bosses/boss_slot.h"
+#include "play/world.h"
 
 // The combinations of sheet, radius, hit points, shot pattern and score that enemy rows use,
 // labelled 'A' to 'U'.
@@ -49,3 +49,5 @@ const TimelineRow* StageRows(int stage, int* count);
 const BossRow* BossRows(int* count);
 // Writes one row into a slot through SpawnEnemy.
 void SpawnTimelineRow(EnemySlot& slot, const TimelineRow& row);
+// Resets and fills the enemy and boss slots for currentStage.
+void SetUpStageEnemies(GameWorld& world);

@@ -56,32 +56,3 @@ struct GameWorld {
     DialogueRecord dialogues[DIALOGUE_RECORDS];
     HitEffectPool hitEffects;
 };
-
-// The seed for a new game: the millisecond tick, unless a fixed seed was given on the command line.
-extern int fixedSeedSet;
-extern int fixedSeed;
-int GameSeed();
-
-// Once at start-up, while asynchronous loading is on.
-void InitGameWorld(GameWorld& world);
-// The part of InitGameWorld that loads nothing: resets the slots, items and sparks and allocates the
-// dialogue buffers. Tests build their worlds with it.
-void BuildGameWorld(GameWorld& world);
-// Frees the dialogue buffers at shutdown.
-void FreeGameWorld(GameWorld& world);
-// Sets up a new game (title menu start or pause-menu retry).
-void StartGame(GameWorld& world);
-// One sub-step of the whole world.
-void UpdateWorld(GameWorld& world);
-// Once per play frame after the five sub-steps: stage ends, next stage, ending, title.
-void AdvanceStageFlow(GameWorld& world);
-// The StageTimer value at which a stage ends; -1 for no stage.
-int StageEndTime(int stage);
-// Resets and fills the enemy and boss slots for currentStage.
-void SetUpStageEnemies(GameWorld& world);
-// Fills the four dialogue records for currentStage.
-void SetUpStageDialogues(GameWorld& world);
-// Lays the current line of a dialogue record out in its rows.
-void WrapDialogueLine(DialogueRecord& record);
-// Draws a running dialogue scene: portraits, message box and rows.
-void DrawDialogue(const DialogueRecord& record);

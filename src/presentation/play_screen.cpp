@@ -4,13 +4,14 @@
 #include "presentation/play_screen.h"
 
 #include "bosses/boss_slot.h"
+#include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
 #include "player/player.h"
 #include "presentation/play_screen_assets.h"
+#include "presentation/stage_texts.h"
 
 namespace {
 

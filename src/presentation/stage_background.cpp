@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
 #include "presentation/play_screen_assets.h"
+#include "presentation/stage_texts.h"
 
 BackgroundState backgroundState = {0, 0.0, 0.0, 0.0};
 BackgroundCamera backgroundCamera = {235.0, 300.0, -200.0};

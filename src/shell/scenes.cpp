@@ -10,6 +10,7 @@
 #include "presentation/play_screen.h"
 #include "presentation/stage_background.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 
 namespace {
 

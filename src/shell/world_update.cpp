@@ -1,12 +1,14 @@
 // One sub-step of the world: the ship, the homing-target search around the enemy and boss updates,
-// falling items, the dialogue tick and the ageing of hit sparks.
+// falling items, the dialogue tick and the ageing of hit sparks. In the shell, above the ship, enemies
+// and bosses it runs (the play scene calls it).
 #include "bosses/boss_slot.h"
+#include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/world.h"
 #include "player/items.h"
 #include "player/player.h"
+#include "shell/game_world.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
-// The end of a stage at its fixed time: the next stage, the ending, or the title after practice.
+// The end of a stage at its fixed time: the next stage, the ending, or the title after practice. In
+// the shell because it sets up the next stage's enemies and dialogues.
+#include "enemies/dialogue_scenes.h"
+#include "enemies/stage_timelines.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
-#include "play/world.h"
+#include "presentation/stage_texts.h"
+#include "shell/game_world.h"
 
 namespace {
 const int STAGE_END_TIMES[4] = {0, 7760, 9760, 9960};

@@ -1,15 +1,18 @@
-// Building the world once at start-up, freeing it at shutdown, and setting up a new game.
+// Building the world once at start-up, freeing it at shutdown, and setting up a new game. In the
+// shell because it loads the ship's assets and sets up the ship, enemies and bosses.
 #include <cstdlib>
 #include <cstring>
 
 #include "bosses/boss_slot.h"
+#include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_slot.h"
+#include "enemies/stage_timelines.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "play/stage_texts.h"
-#include "play/world.h"
 #include "player/player.h"
+#include "presentation/stage_texts.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 
 int fixedSeedSet = 0;
 int fixedSeed = 0;

@@ -1,7 +1,8 @@
 // Stage title, stage music, stage-clear bonus and tally, and the 1UP notice, drawn last on the side panel.
+// With the play screen, whose stage font and music it uses, so that play/ stays below the actors.
 #pragma once
 
-#include "player/player.h"
+#include "play/player_record.h"
 
 // Index of the stage or boss theme that should be playing; -1 for none (set by a game start).
 extern int currentTrack;

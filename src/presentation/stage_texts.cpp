@@ -1,6 +1,6 @@
 // Stage texts over the play field: the stage title, the stage and boss themes, the stage-clear
 // bonus and its tally, the fade to white at the end of the last stage, and the 1UP notice.
-#include "play/stage_texts.h"
+#include "presentation/stage_texts.h"
 
 #include "platform/platform.h"
 #include "play/play_state.h"

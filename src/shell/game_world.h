@@ -1,0 +1,27 @@
+// Building, starting and running the one world: start-up and shutdown, a new game, one sub-step of
+// the whole world and the stage flow. They set up and run the ship, the enemies and the bosses, so
+// they sit in the shell, the one library above all three; the play scene calls them.
+#pragma once
+
+#include "play/world.h"
+
+// The seed for a new game: the millisecond tick, unless a fixed seed was given on the command line.
+extern int fixedSeedSet;
+extern int fixedSeed;
+int GameSeed();
+
+// Once at start-up, while asynchronous loading is on.
+void InitGameWorld(GameWorld& world);
+// The part of InitGameWorld that loads nothing: resets the slots, items and sparks and allocates the
+// dialogue buffers. Tests build their worlds with it.
+void BuildGameWorld(GameWorld& world);
+// Frees the dialogue buffers at shutdown.
+void FreeGameWorld(GameWorld& world);
+// Sets up a new game (title menu start or pause-menu retry).
+void StartGame(GameWorld& world);
+// One sub-step of the whole world.
+void UpdateWorld(GameWorld& world);
+// Once per play frame after the five sub-steps: stage ends, next stage, ending, title.
+void AdvanceStageFlow(GameWorld& world);
+// The StageTimer value at which a stage ends; -1 for no stage.
+int StageEndTime(int stage);
