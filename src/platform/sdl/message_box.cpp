@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_internal.h"
 
@@ -32,6 +33,34 @@ void DrawLabel(SDL_Renderer* renderer, const Label& label, int cx, int cy) {
     SDL_RenderCopy(renderer, label.texture, nullptr, &r);
 }
 
+// The text, one rendered line under the other (an empty line keeps its height).
+SDL_Surface* RenderLines(TTF_Font* font, const char* text) {
+    std::vector<SDL_Surface*> lines;
+    int width = 1;
+    const int skip = TTF_FontLineSkip(font);
+    for (const char* start = text;;) {
+        const char* end = std::strchr(start, '\n');
+        std::string line(start, end ? end - start : std::strlen(start));
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{0, 0, 0, 255});
+        if (s && s->w > width) width = s->w;
+        lines.push_back(s);
+        if (!end) break;
+        start = end + 1;
+    }
+    const int height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (!lines[i]) continue;
+        if (all) {
+            SDL_Rect at{0, static_cast<int>(i) * skip, lines[i]->w, lines[i]->h};
+            SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(lines[i], nullptr, all, &at);
+        }
+        SDL_FreeSurface(lines[i]);
+    }
+    return all;
+}
+
 bool Inside(const SDL_Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
@@ -39,8 +68,8 @@ bool Inside(const SDL_Rect& r, int x, int y) {
 // A small window of buttons under a text (line breaks start new lines). Enter presses the first
 // button, a button's initial letter presses that button, Left, Right and Tab move the focus and
 // Space presses the focused one; Escape or closing the window returns -1. Returns the button's
-// index, or -1 at once when no window can be shown.
-int AnswerInOwnWindow(const char* text, const char* caption, const char* const* labels, int count) {
+// index, or -1 at once when no window can be shown. face: the font family of the text.
+int AnswerInOwnWindow(const char* text, const char* caption, const char* const* labels, int count, const char* face) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
     const char* driver = SDL_GetCurrentVideoDriver();
     int answer = -1;
@@ -51,12 +80,11 @@ int AnswerInOwnWindow(const char* text, const char* caption, const char* const* 
     if (count > 3) count = 3;
     const bool visible = driver && std::strcmp(driver, "offscreen") && std::strcmp(driver, "dummy");
     const bool ttf = visible && TTF_Init() == 0;
-    std::string file = ttf ? sdlbk::FindFontFile(sdlbk::DEFAULT_FACE) : std::string();
+    std::string file = ttf ? sdlbk::FindFontFile(face) : std::string();
     if (!file.empty()) font = TTF_OpenFont(file.c_str(), 16);
     SDL_Surface* textSurface = nullptr;
     if (font) {
-        textSurface = std::strchr(text, '\n') ? TTF_RenderUTF8_Blended_Wrapped(font, text, SDL_Color{0, 0, 0, 255}, 0)
-                                              : TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 0, 255});
+        textSurface = RenderLines(font, text);
     }
     const int textWidth = textSurface ? textSurface->w : 0, textHeight = textSurface ? textSurface->h : 0;
     const int width = textWidth + 60 > 360 ? textWidth + 60 : 360;
@@ -149,18 +177,22 @@ int AskYesNo(const char* textSjis, const char* captionSjis) {
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         static const char* const labels[] = {"Yes", "No"};
-        return AnswerInOwnWindow(text, caption, labels, 2) == 0 ? 1 : 0;
+        return AnswerInOwnWindow(text, caption, labels, 2, sdlbk::DEFAULT_FACE) == 0 ? 1 : 0;
     }
     return pressed == 1 ? 1 : 0;
 }
 
 void ShowErrorMessage(const char* textUtf8, const char* captionUtf8) {
+    // Without a desktop session there is no one to show it to (and trying only adds noise on stderr).
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return;
     const SDL_MessageBoxButtonData button = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, nullptr, captionUtf8, textUtf8, 1, &button, nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         static const char* const labels[] = {"OK"};
-        AnswerInOwnWindow(textUtf8, captionUtf8, labels, 1);
+        // The game's plain face draws underscores (common in paths) below its cell, where they are
+        // cut off; the error is English text and paths, so a Latin face shows it whole.
+        AnswerInOwnWindow(textUtf8, captionUtf8, labels, 1, "DejaVu Sans");
     }
 }
