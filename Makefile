@@ -37,7 +37,8 @@ uninstall:
 
 # The Debian package, built in its own tree for /usr (the game in /usr/games): $(BUILD)/wandfire_*.deb.
 package: setup
-	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games >/dev/null
+	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 	@cmake --build $(BUILD)/deb -j$(JOBS) --target wandfire gamedata distfiles
 	@cd $(BUILD)/deb && cpack -G DEB >/dev/null
 	@cp $(BUILD)/deb/wandfire_*.deb $(BUILD)/
