@@ -8,6 +8,7 @@
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
 #include "shell/shell_state.h"
+#include "texts/catalogue.h"
 
 int optionCursor = 0;
 int optionCounter = 0;
@@ -159,12 +160,12 @@ void RunList(GameWorld& world, int n) {
 
 void RunHelpPage(int n) {
     const int slide = n < HELP_SLIDE_FRAMES;
-    DrawText(slide ? 580 - 3 * n : 400, 290, CONTROLS_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+    DrawText(slide ? 580 - 3 * n : 400, 290, Tr(CONTROLS_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 6; i++)
-        DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, CONTROL_LINES[i], MENU_WHITE, DEFAULT_FONT);
-    DrawText(slide ? 700 - 5 * n : 400, 470, STORY_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+        DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, Tr(CONTROL_LINES[i]), MENU_WHITE, DEFAULT_FONT);
+    DrawText(slide ? 700 - 5 * n : 400, 470, Tr(STORY_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 3; i++)
-        DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, STORY_LINES[i], MENU_WHITE, DEFAULT_FONT);
+        DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
     if (slide) return;
     if (KeyPressed(KEY_X) || KeyPressed(KEY_Z)) {
         helpShown = 0;

@@ -7,6 +7,7 @@
 #include "play/play_state.h"
 #include "play/stage_texts.h"
 #include "shell/asset_catalogue.h"
+#include "texts/catalogue.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void DrawBombCutIn(const Player& player) {
     SetBlendMode(BLEND_ALPHA, player.bombTimer - CUT_IN_START);
     DrawCentred(100, player.bombTimer + 150, 1.0, portraitAssets.heroine);
     SetBlendMode(BLEND_NONE, 0);
-    DrawText(15, 540, BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0], BLUE, DEFAULT_FONT);
+    DrawText(15, 540, Tr(BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
 }
 
 // Eight digits with leading zeros, one "%d" per digit; a value of 100,000,000 or more keeps its
