@@ -112,7 +112,9 @@ void DrawSidePanel(const GameWorld& world) {
     DrawText(605, 35, LEVEL_NAMES[level], WHITE, playScreenAssets.panelFont);
     int best = hiscore[level];
     if (practiceStage != 0) {
-        DrawText(605, 55, "Practice", WHITE, playScreenAssets.panelFont);
+        // Mended: in the panel font the word ran over the level box's lower edge; the platform's
+        // smaller default font keeps it inside, at the same place.
+        DrawText(605, 55, "Practice", WHITE, DEFAULT_FONT);
         best = currentStage >= 1 && currentStage <= 3 ? practiceBest[currentStage][level] : 0;
     }
     DrawEightDigits(555, 75, score);

@@ -11,8 +11,6 @@ catalogue="$data/locale/en/LC_MESSAGES/wandfire.mo"
 [ -f "$catalogue" ] || fail "the compiled catalogue $catalogue was not built"
 python3 "$root/tools/texts/check_catalogue.py" "$root/src" "$root/po/en.po" --mo "$catalogue" ||
   fail "the English catalogue is incomplete"
-mkdir -p "$work/locale/en/LC_MESSAGES"
-cp "$catalogue" "$work/locale/en/LC_MESSAGES/"
 
 # Title until 59, Z: level choice; DOWN DOWN Z at 120: DIFFICULT; Z at 181: the Sword loadout; play
 # from frame 213. At 700 (in the opening dialogue) ESC pauses; DOWN and Z ask to retry, X goes
