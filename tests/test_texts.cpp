@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "enemies/dialogue_scenes.h"
 #include "play/world.h"
+#include "shell/game_world.h"
 #include "play/text_catalogue.h"
 #include "play/language.h"
 #include "play/word_wrap.h"
@@ -285,7 +287,7 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     windowMode = 0;
     optionCounter = 100;
     BeginFrame({});
-    OptionMenu(*world);
+    OptionMenu();
     CheckFrame("option menu");
     // Highlighted in the large font, the full-screen entry stands further left so that it ends on screen.
     const int fullScreen = FindText("Window Mode: Full Screen");
@@ -295,7 +297,7 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     helpShown = 1;
     optionCounter = 100;
     BeginFrame({});
-    OptionMenu(*world);
+    OptionMenu();
     CheckFrame("help page");
     musicRoomCounter = 40;
     BeginFrame({});
