@@ -49,6 +49,15 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
+    auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay back from its game's start");
+    bool verify = false;
+    app.add_flag("--verify", verify, "with --replay: exit 1 at the first frame whose game state differs from the recording");
+    auto* recordOption =
+        app.add_option("--record", options.recordPath, "write the replay of the last game played to this file");
+    app.add_option("--replay-dir", options.replayDir, "folder for the replay of every game (default: the user's data folder)");
+    auto* scriptOption = app.get_option("--script");
+    auto* quickOption = app.get_option("--quick-start");
+    replayOption->excludes(recordOption)->excludes(scriptOption)->excludes(quickOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -61,6 +70,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         options.seedSet = 1;
         options.seed = seed;
     }
+    if (verify && options.replayPath.empty()) return Fail("--verify needs --replay FILE");
+    options.verify = verify;
     if (windowed) options.windowed = 1;
     if (fullscreen) options.windowed = 0;
     if (!dumpAt.empty()) {

@@ -17,6 +17,10 @@ struct RunOptions {
     std::string screenshotPath;
     int screenshotAt = -1;
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
+    std::string replayPath;         // play this replay back
+    int verify = 0;                 // check the replay's state hashes; a desync ends the run with 1
+    std::string recordPath;         // also write the last game played to this file
+    std::string replayDir;          // where every game's replay is kept ("" = the user's data folder)
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line
