@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench clean refresh-replays
 
 all: build
 
@@ -24,6 +24,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Re-records the regression replays in tests/replays/ (only after a deliberate change of play).
+refresh-replays: build
+	@BUILD=$(abspath $(BUILD)) bash tools/refresh_replays.sh
 
 clean:
 	@rm -rf $(BUILD)

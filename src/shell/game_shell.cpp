@@ -237,7 +237,7 @@ int RunGame(const RunOptions& options) {
         UpdateKeyHoldTable(keys);
         if (exitRequested) break;
         const int gamesBefore = gamesBegun;
-        RecordFrameKeys(recording.recorder, keys);
+        RecordFrameKeys(recording.recorder);
         timing.frameMs[timing.sampleIndex] = GetTickMs();
         RunScene(world);
         RecordFrameState(recording.recorder, world);

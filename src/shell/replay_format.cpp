@@ -69,13 +69,6 @@ struct Reader {
 
 }  // namespace
 
-unsigned GameKeyBits(const char keys[256]) {
-    unsigned bits = 0;
-    for (int i = 0; i < REPLAY_KEYS; i++)
-        if (keys[REPLAY_KEY_CODES[i]]) bits |= 1u << i;
-    return bits;
-}
-
 void GameKeysFromBits(unsigned bits, char keys[256]) {
     std::memset(keys, 0, 256);
     for (int i = 0; i < REPLAY_KEYS; i++)

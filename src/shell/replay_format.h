@@ -52,8 +52,7 @@ struct Replay {
     uint64_t finalHash = 0;
 };
 
-// Key bits of a frame's 256-key snapshot, and back.
-unsigned GameKeyBits(const char keys[256]);
+// The 256-key snapshot of a frame's key bits.
 void GameKeysFromBits(unsigned bits, char keys[256]);
 
 // Appends one frame's keys to the run list.

@@ -40,8 +40,12 @@ void StartRecording(ReplayRecorder& recorder) {
     for (int i = 0; i < REPLAY_KEYS; i++) r.startHold[i] = KeyHoldTable[REPLAY_KEY_CODES[i]];
 }
 
-void RecordFrameKeys(ReplayRecorder& recorder, const char keys[256]) {
-    if (recorder.active) AppendReplayFrame(recorder.replay, GameKeyBits(keys));
+void RecordFrameKeys(ReplayRecorder& recorder) {
+    if (!recorder.active) return;
+    unsigned bits = 0;
+    for (int i = 0; i < REPLAY_KEYS; i++)
+        if (KeyHoldTable[REPLAY_KEY_CODES[i]] > 0) bits |= 1u << i;
+    AppendReplayFrame(recorder.replay, bits);
 }
 
 void RecordFrameState(ReplayRecorder& recorder, const GameWorld& world) {

@@ -20,8 +20,9 @@ int InGameScene(int scene);
 // Starts recording the game StartGame has just set up: level, loadout, practice stage, the seed it
 // used, the date and the game keys' hold counters of this moment.
 void StartRecording(ReplayRecorder& recorder);
-// Once per displayed frame of the game, with the frame's keys, before the scene runs.
-void RecordFrameKeys(ReplayRecorder& recorder, const char keys[256]);
+// Once per displayed frame of the game, after KeyHoldTable was updated and before the scene runs:
+// the game keys as the game sees them (after any remapping), read from KeyHoldTable.
+void RecordFrameKeys(ReplayRecorder& recorder);
 // Once per displayed frame of the game, after the scene ran: the state hash every 60 frames.
 void RecordFrameState(ReplayRecorder& recorder, const GameWorld& world);
 // Ends the recording: the final score, stage and hash. The replay stays in recorder.replay.

@@ -37,29 +37,13 @@ assert (final["frame"], final["scene"], final["playFrameCounter"]) == (200, 1, 2
 PY
 
 # Damaged copies: every byte flipped in turn over a sample of positions, and each key run changed.
-python3 - "$work/game.wfr" "$work/damaged" <<'PY'
-import os, struct, sys
+PYTHONPATH="$(dirname "$0")/lib" python3 - "$work/game.wfr" "$work/damaged" <<'PY'
+import os, random, sys
+from replay_layout import layout
 data = open(sys.argv[1], "rb").read()
 out = sys.argv[2]
 os.mkdir(out)
-def varint(b, at):
-    n = shift = 0
-    while True:
-        c = b[at]; at += 1
-        n |= (c & 0x7F) << shift; shift += 7
-        if not c & 0x80:
-            return n, at
-at = 8 + 2
-n, at = varint(data, at); at += n + 3 + 4 + 8 + 4 + 1
-for _ in range(10):
-    _, at = varint(data, at)
-frames, at = varint(data, at)
-runs, at = varint(data, at)
-keys = []
-for _ in range(runs):
-    start = at
-    _, at = varint(data, at)
-    keys.append(start)
+_, keys = layout(data)
 # A changed key bit in the first runs must show as a desync.
 for i, pos in enumerate(keys[:6]):
     d = bytearray(data); d[pos] ^= 0x01
@@ -70,7 +54,7 @@ for pos in range(0, len(data), max(1, len(data) // 25)):
 open(f"{out}/truncated.wfr", "wb").write(data[:len(data) // 2])
 open(f"{out}/longer.wfr", "wb").write(data + b"\0")
 open(f"{out}/empty.wfr", "wb").write(b"")
-open(f"{out}/random.wfr", "wb").write(bytes(__import__("random").Random(3).randrange(256) for _ in range(5000)))
+open(f"{out}/random.wfr", "wb").write(bytes(random.Random(3).randrange(256) for _ in range(5000)))
 open(f"{out}/text.wfr", "wb").write(b"100 Z\n")
 PY
 for f in "$work/damaged/"*.wfr; do
