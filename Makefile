@@ -26,7 +26,8 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # Re-records the regression replays in tests/replays/ (only after a deliberate change of play).
-refresh-replays: build
+refresh-replays: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@BUILD=$(abspath $(BUILD)) bash tools/refresh_replays.sh
 
 clean:
