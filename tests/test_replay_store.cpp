@@ -26,9 +26,10 @@ Replay Sample(int level, int practice, int score, int64_t date) {
     r.finalScore = score;
     r.finalStage = 2;
     r.startHold[5] = 1;
+    r.bezierSpan = 250;
     for (int f = 0; f < 130; f++) AppendReplayFrame(r, f < 70 ? 0x20 : f == 70 ? 0x3FF : 0x21);
-    r.hashes = {0x0123456789ABCDEFull, 42};
-    r.finalHash = ~0ull;
+    r.hashes = {0x89ABCDEFu, 42};
+    r.finalHash = ~0u;
     return r;
 }
 
@@ -51,8 +52,9 @@ TEST(ReplayFormat, WritesAndReadsBackEveryField) {
     EXPECT_EQ(back.seed, -12345);
     EXPECT_EQ(back.frameCount, 130);
     EXPECT_EQ(back.runs[1].keys, 0x3FFu);
-    EXPECT_EQ(back.hashes[0], 0x0123456789ABCDEFull);
+    EXPECT_EQ(back.hashes[0], 0x89ABCDEFu);
     EXPECT_EQ(back.startHold[5], 1);
+    EXPECT_EQ(back.bezierSpan, 250);
 }
 
 TEST(ReplayFormat, NamesWhatIsWrongWithADamagedFile) {

@@ -128,7 +128,8 @@ int RunGame(const RunOptions& options) {
     const std::string screenshotPath = FromStartDirectory(options.screenshotPath);
     const std::string recordPath = FromStartDirectory(options.recordPath);
     if (!recordPath.empty() && access(DirectoryOf(recordPath).c_str(), W_OK) != 0) {
-        std::fprintf(stderr, "wandfire: --record: cannot write into the folder of '%s'\n", options.recordPath.c_str());
+        std::fprintf(stderr, "wandfire: --record: cannot write into the folder of '%s'\n",
+                     options.recordPath.c_str());
         return 2;
     }
     GameRecording recording;

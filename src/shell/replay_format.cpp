@@ -61,7 +61,8 @@ struct Reader {
     int Small(int& value, int max, const char* what) {
         uint64_t v;
         if (!Fixed(v, 1, what)) return 0;
-        if (v > static_cast<uint64_t>(max)) return Fail(std::string("impossible ") + what + " " + std::to_string(v));
+        if (v > static_cast<uint64_t>(max))
+            return Fail(std::string("impossible ") + what + " " + std::to_string(v));
         value = static_cast<int>(v);
         return 1;
     }
@@ -95,12 +96,13 @@ std::string EncodeReplay(const Replay& r) {
     PutFixed(out, static_cast<uint32_t>(r.finalScore), 4);
     PutFixed(out, r.finalStage, 1);
     for (int hold : r.startHold) PutVarint(out, hold < 0 ? 0 : hold);
+    PutVarint(out, r.bezierSpan < 0 ? 0 : r.bezierSpan);
     PutVarint(out, r.frameCount);
     PutVarint(out, r.runs.size());
     for (const ReplayRun& run : r.runs) PutVarint(out, (uint64_t(run.frames - 1) << REPLAY_KEYS) | run.keys);
     PutVarint(out, r.hashes.size());
-    for (uint64_t h : r.hashes) PutFixed(out, h, 8);
-    PutFixed(out, r.finalHash, 8);
+    for (uint32_t h : r.hashes) PutFixed(out, h, 4);
+    PutFixed(out, r.finalHash, 4);
     return out;
 }
 
@@ -132,6 +134,7 @@ int DecodeReplay(const std::string& bytes, Replay& r, std::string& error) {
     if (in.Small(r.finalStage, 3, "stage reached") && r.finalStage < 1) in.Fail("impossible stage reached 0");
     for (int& hold : r.startHold)
         if (in.Varint(v, REPLAY_MAX_FRAMES, "start key state")) hold = static_cast<int>(v);
+    if (in.Varint(v, 1000, "curve span")) r.bezierSpan = static_cast<int>(v);
     if (in.Varint(v, REPLAY_MAX_FRAMES, "frame count")) r.frameCount = static_cast<int>(v);
     uint64_t runCount = 0;
     if (in.Varint(runCount, static_cast<uint64_t>(r.frameCount), "run count") && runCount > bytes.size() - in.at)
@@ -145,14 +148,16 @@ int DecodeReplay(const std::string& bytes, Replay& r, std::string& error) {
         if (framesInRuns > r.frameCount) in.Fail("the key runs hold more frames than the frame count");
         r.runs.push_back(run);
     }
-    if (in.error.empty() && framesInRuns != r.frameCount) in.Fail("the key runs hold fewer frames than the frame count");
+    if (in.error.empty() && framesInRuns != r.frameCount)
+        in.Fail("the key runs hold fewer frames than the frame count");
     const uint64_t wantHashes = static_cast<uint64_t>(r.frameCount / REPLAY_HASH_INTERVAL);
     if (in.Varint(v, REPLAY_MAX_FRAMES, "hash count") && v != wantHashes)
         in.Fail("hash count " + std::to_string(v) + " does not match " + std::to_string(r.frameCount) + " frames");
-    if (in.error.empty() && (bytes.size() - in.at) / 8 < wantHashes + 1) in.Fail("truncated in state hashes");
+    if (in.error.empty() && (bytes.size() - in.at) / 4 < wantHashes + 1) in.Fail("truncated in state hashes");
     if (in.error.empty()) r.hashes.resize(wantHashes);
-    for (uint64_t i = 0; in.error.empty() && i < wantHashes; i++) in.Fixed(r.hashes[i], 8, "state hashes");
-    in.Fixed(r.finalHash, 8, "final hash");
+    for (uint64_t i = 0; in.error.empty() && i < wantHashes; i++)
+        if (in.Fixed(v, 4, "state hashes")) r.hashes[i] = static_cast<uint32_t>(v);
+    if (in.Fixed(v, 4, "final hash")) r.finalHash = static_cast<uint32_t>(v);
     if (in.error.empty() && in.at != bytes.size())
         in.Fail(std::to_string(bytes.size() - in.at) + " unexpected bytes after the end of the replay");
     if (!in.error.empty()) {

@@ -10,10 +10,13 @@
 //   i64          recording date, seconds since 1970 (UTC)
 //   i32 u8       final score, stage reached 1-3
 //   v x 10       hold counters of the ten game keys when the game started
+//   v            the run-wide span of boss pattern 2's curves when the game started (0 = not fixed yet)
 //   v            frame count
 //   v, v...      run count, then per run ((length - 1) << 10 | key bits)
-//   v, u64...    hash count (frame count / 60), then the hash after frames 60, 120, ...
-//   u64          the hash after the last frame
+//   v, u32...    hash count (frame count / 60), then the hash after frames 60, 120, ...
+//   u32          the hash after the last frame
+// Hashes are stored folded to 32 bits (high half xor low half), which keeps an hour's game well
+// under 100 KB and still makes a missed desync a one-in-four-billion chance per check.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +49,15 @@ struct Replay {
     int finalScore = 0;
     int finalStage = 1;
     int startHold[REPLAY_KEYS] = {};
+    int bezierSpan = 0;
     int frameCount = 0;
     std::vector<ReplayRun> runs;
-    std::vector<uint64_t> hashes;   // after frames 60, 120, ...
-    uint64_t finalHash = 0;
+    std::vector<uint32_t> hashes;   // after frames 60, 120, ... (folded, see FoldHash)
+    uint32_t finalHash = 0;
 };
+
+// The stored form of a game-state hash.
+inline uint32_t FoldHash(uint64_t hash) { return static_cast<uint32_t>(hash ^ (hash >> 32)); }
 
 // The 256-key snapshot of a frame's key bits.
 void GameKeysFromBits(unsigned bits, char keys[256]);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bosses/attack_helpers.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
@@ -16,6 +17,7 @@ namespace {
 // What a playback puts aside and gives back.
 struct Saved {
     int fixedSeedSet, fixedSeed;
+    int bezierSpan;
     int hiscore[3];
     int practiceBest[4][3];
 };
@@ -38,6 +40,7 @@ void StartRecording(ReplayRecorder& recorder) {
     r.seed = lastGameSeed;
     r.date = static_cast<int64_t>(std::time(nullptr));
     for (int i = 0; i < REPLAY_KEYS; i++) r.startHold[i] = KeyHoldTable[REPLAY_KEY_CODES[i]];
+    r.bezierSpan = bezierSpan;
 }
 
 void RecordFrameKeys(ReplayRecorder& recorder) {
@@ -50,7 +53,7 @@ void RecordFrameKeys(ReplayRecorder& recorder) {
 
 void RecordFrameState(ReplayRecorder& recorder, const GameWorld& world) {
     if (recorder.active && recorder.replay.frameCount % REPLAY_HASH_INTERVAL == 0)
-        recorder.replay.hashes.push_back(HashGameState(world));
+        recorder.replay.hashes.push_back(FoldHash(HashGameState(world)));
 }
 
 void FinishRecording(ReplayRecorder& recorder, const GameWorld& world) {
@@ -58,12 +61,13 @@ void FinishRecording(ReplayRecorder& recorder, const GameWorld& world) {
     recorder.active = 0;
     recorder.replay.finalScore = score;
     recorder.replay.finalStage = currentStage >= 1 && currentStage <= 3 ? currentStage : 1;
-    recorder.replay.finalHash = HashGameState(world);
+    recorder.replay.finalHash = FoldHash(HashGameState(world));
 }
 
 void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor) {
     saved.fixedSeedSet = fixedSeedSet;
     saved.fixedSeed = fixedSeed;
+    saved.bezierSpan = bezierSpan;
     std::memcpy(saved.hiscore, hiscore, sizeof hiscore);
     std::memcpy(saved.practiceBest, practiceBest, sizeof practiceBest);
     cursor = ReplayCursor{};
@@ -75,6 +79,7 @@ void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& curso
     for (int i = 0; i < REPLAY_KEYS; i++) KeyHoldTable[REPLAY_KEY_CODES[i]] = replay.startHold[i];
     fixedSeedSet = 1;
     fixedSeed = replay.seed;
+    bezierSpan = replay.bezierSpan;
     BeginGame(world);
     Scene = SCENE_PLAY;
 }
@@ -98,15 +103,17 @@ int ReplayFinished(const ReplayCursor& cursor) {
 int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world) {
     const Replay& r = *cursor.replay;
     const int n = cursor.frame;
-    if (n > 0 && n % REPLAY_HASH_INTERVAL == 0 && HashGameState(world) != r.hashes[n / REPLAY_HASH_INTERVAL - 1])
-        return n;
-    if (n == r.frameCount && HashGameState(world) != r.finalHash) return n;
+    if (n > 0 && n % REPLAY_HASH_INTERVAL == 0) {
+        if (FoldHash(HashGameState(world)) != r.hashes[n / REPLAY_HASH_INTERVAL - 1]) return n;
+    }
+    if (n == r.frameCount && FoldHash(HashGameState(world)) != r.finalHash) return n;
     return 0;
 }
 
 void EndReplayGame(int toTitle) {
     fixedSeedSet = saved.fixedSeedSet;
     fixedSeed = saved.fixedSeed;
+    bezierSpan = saved.bezierSpan;
     std::memcpy(hiscore, saved.hiscore, sizeof hiscore);
     std::memcpy(practiceBest, saved.practiceBest, sizeof practiceBest);
     if (!toTitle || !InGameScene(Scene)) return;

@@ -18,7 +18,8 @@ struct ReplayRecorder {
 // The scenes that belong to a game in progress; a recording ends when the game leaves them.
 int InGameScene(int scene);
 // Starts recording the game StartGame has just set up: level, loadout, practice stage, the seed it
-// used, the date and the game keys' hold counters of this moment.
+// used, the date, the game keys' hold counters of this moment and the one piece of boss state that
+// lasts for the whole program run (pattern 2's curve span, fixed by the first game that needs it).
 void StartRecording(ReplayRecorder& recorder);
 // Once per displayed frame of the game, after KeyHoldTable was updated and before the scene runs:
 // the game keys as the game sees them (after any remapping), read from KeyHoldTable.
@@ -37,8 +38,8 @@ struct ReplayCursor {
     int frame = 0;          // frames handed out so far
 };
 
-// Sets the replay's game up exactly as its recording began: level, loadout, practice stage, seed and
-// the game keys' hold counters, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force
+// Sets the replay's game up exactly as its recording began: level, loadout, practice stage, seed, the
+// game keys' hold counters and pattern 2's curve span, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force
 // until EndReplayGame, so a retry within the replay stays reproducible.
 void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor);
 // Keys of the replay's next frame into keys[256]; none once it has ended.
@@ -47,6 +48,6 @@ int ReplayFinished(const ReplayCursor& cursor);
 // After the frame the cursor handed out last has run: 0 while the state matches the recording, else
 // the frame number at which it does not.
 int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world);
-// Puts back what BeginReplayGame changed outside the game: the seed setting and the high scores
-// (watching a replay earns no score). toTitle also leaves an unfinished game for the title menu.
+// Puts back what BeginReplayGame changed outside the game: the seed setting, the curve span and the
+// high scores (watching a replay earns no score). toTitle also leaves an unfinished game for the title menu.
 void EndReplayGame(int toTitle);

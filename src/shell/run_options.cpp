@@ -49,12 +49,12 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
-    auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay back from its game's start");
+    auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay from its game's start");
     bool verify = false;
-    app.add_flag("--verify", verify, "with --replay: exit 1 at the first frame whose game state differs from the recording");
+    app.add_flag("--verify", verify, "with --replay: exit 1 at the first frame that differs from the recording");
     auto* recordOption =
         app.add_option("--record", options.recordPath, "write the replay of the last game played to this file");
-    app.add_option("--replay-dir", options.replayDir, "folder for the replay of every game (default: the user's data folder)");
+    app.add_option("--replay-dir", options.replayDir, "folder for every game's replay (default: user data folder)");
     auto* scriptOption = app.get_option("--script");
     auto* quickOption = app.get_option("--quick-start");
     replayOption->excludes(recordOption)->excludes(scriptOption)->excludes(quickOption);

@@ -31,10 +31,10 @@ def v(n):
     return out + bytes([n])
 def replay(runs, frames):
     b = b"WFREPLAY" + struct.pack("<H", 1) + v(3) + b"1.0" + bytes([1, 0, 2]) + struct.pack("<iqiB", 7, 0, 1234, 2)
-    b += b"".join(v(h) for h in [0, 1, 0, 0, 0, 2, 0, 0, 0, 0]) + v(frames) + v(len(runs))
+    b += b"".join(v(h) for h in [0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 250]) + v(frames) + v(len(runs))
     b += b"".join(v(((n - 1) << 10) | k) for n, k in runs)
     hashes = frames // 60
-    return b + v(hashes) + b"\x11" * 8 * hashes + b"\x22" * 8
+    return b + v(hashes) + b"\x11" * 4 * hashes + b"\x22" * 4
 open(sys.argv[1] + "/long", "wb").write(replay([(70, 0x20), (1, 0x200), (59, 0x21)], 130))
 open(sys.argv[1] + "/empty", "wb").write(replay([], 0))
 PY

@@ -36,6 +36,30 @@ final = json.loads(open(sys.argv[1]).readlines()[-1])
 assert (final["frame"], final["scene"], final["playFrameCounter"]) == (200, 1, 200), final["frame"]
 PY
 
+# A replay that cannot be saved costs one line, never the game or hiscore.dat; an explicit --record
+# that cannot be written, or that has no game to write, is an error.
+rm -f "$work/hiscore.dat"
+touch "$work/not-a-folder"
+"$runner" --data "$work" --quick-start 0,0,1 --frames 20 --replay-dir "$work/not-a-folder" 2>"$work/err.txt" \
+  || fail "an unsavable replay failed the run"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q "not saved" "$work/err.txt" || fail "expected one line: $(cat "$work/err.txt")"
+[ -s "$work/hiscore.dat" ] || fail "hiscore.dat was not written"
+expect_refused() {  # exit code, then runner options
+  local want="$1"
+  shift
+  set +e
+  "$runner" --data "$work" "$@" 2>"$work/err.txt"
+  local code=$?
+  set -e
+  [ "$code" -eq "$want" ] && [ "$(wc -l <"$work/err.txt")" -eq 1 ] \
+    || fail "$*: exit $code (wanted $want) with: $(cat "$work/err.txt")"
+}
+expect_refused 2 --quick-start 0,0,1 --frames 5 --record "$work/no/such/folder/x.wfr"
+expect_refused 1 --frames 5 --record "$work/nothing.wfr"
+[ ! -e "$work/nothing.wfr" ] || fail "--record without a game still wrote a file"
+expect_refused 2 --verify --frames 5
+expect_refused 2 --replay "$work/game.wfr" --script "$work/game.txt"
+
 # Damaged copies: every byte flipped in turn over a sample of positions, and each key run changed.
 PYTHONPATH="$(dirname "$0")/lib" python3 - "$work/game.wfr" "$work/damaged" <<'PY'
 import os, random, sys

@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bosses/attack_helpers.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "play/stage_texts.h"
@@ -41,6 +42,8 @@ struct Snapshot {
     char text[DIALOGUE_RECORDS][DIALOGUE_LINES + DIALOGUE_ROWS][DIALOGUE_LINE_BYTES];
     int ints[24];
     int hiscores[3], best[4][3], holds[256];
+    int span;
+    double angles[SHAPE_GROUPS][3];
     BackgroundState background;
     BackgroundCamera camera;
     RandomState random;
@@ -65,6 +68,8 @@ void Save(const GameWorld& world, Snapshot& s) {
     std::memcpy(s.hiscores, hiscore, sizeof hiscore);
     std::memcpy(s.best, practiceBest, sizeof practiceBest);
     std::memcpy(s.holds, KeyHoldTable, sizeof KeyHoldTable);
+    s.span = bezierSpan;
+    std::memcpy(s.angles, shapeAngles, sizeof shapeAngles);
     s.background = backgroundState;
     s.camera = backgroundCamera;
     SaveRandomState(s.random);
@@ -79,6 +84,8 @@ void Restore(GameWorld& world, const Snapshot& s) {
     std::memcpy(hiscore, s.hiscores, sizeof hiscore);
     std::memcpy(practiceBest, s.best, sizeof practiceBest);
     std::memcpy(KeyHoldTable, s.holds, sizeof KeyHoldTable);
+    bezierSpan = s.span;
+    std::memcpy(shapeAngles, s.angles, sizeof shapeAngles);
     backgroundState = s.background;
     backgroundCamera = s.camera;
     RestoreRandomState(s.random);
@@ -243,7 +250,8 @@ int main(int argc, char** argv) {
     static const char* const NAMES[] = {"UP", "DOWN", "LEFT", "RIGHT", "SHIFT", "Z", "X", "A"};
     std::FILE* file = std::fopen(out.c_str(), "w");
     if (!file) return 2;
-    std::fprintf(file, "# replaybot --level %d --loadout %d --practice %d --seed %d\n", level, loadout, practice, seed);
+    std::fprintf(file, "# replaybot --level %d --loadout %d --practice %d --seed %d\n", level, loadout, practice,
+                 seed);
     for (size_t i = 0; i < committed.size();) {
         size_t j = i;
         while (j < committed.size() && committed[j] == committed[i]) j++;

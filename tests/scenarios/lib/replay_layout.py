@@ -18,7 +18,7 @@ def layout(data):
     """Returns (frame count, [offset of each key run])."""
     length, at = varint(data, 8 + 2)                   # magic, format version, game version length
     at += length + 3 + 4 + 8 + 4 + 1                    # version, level/loadout/practice, seed, date, score, stage
-    for _ in range(10):                                 # start hold counters
+    for _ in range(11):                                 # start hold counters, curve span
         _, at = varint(data, at)
     frames, at = varint(data, at)
     runs, at = varint(data, at)
