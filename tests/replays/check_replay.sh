@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays one regression replay back on the headless runner: every state hash must match (--verify)
 # and the final dump must equal the line stored beside the replay. A stage replay must also clear
-# its stage, the continue replay must use a continue.
+# its stage, the continue replay must use a continue, and watching earns no score: the
+# "hiscore.dat" written at the end holds the defaults it started from.
 # Arguments: runner, data directory, replay file.
 set -euo pipefail
 replay="$3"
@@ -21,4 +22,6 @@ if name.startswith("stage"):
 if name.startswith("continue"):
     assert d["practiceStage"] == 0 and d["continuesLeft"] < 3, (name, d["continuesLeft"])
 PY
+[ "$(tr '\n' ' ' <"$work/hiscore.dat")" = "0 0 0 0 -1 -1 0 -1 -1 0 -1 -1 " ] \
+  || fail "$(basename "$replay"): watching the replay changed hiscore.dat"
 echo "$(basename "$replay"): plays back as recorded"
