@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench clean install uninstall package package-check
+.PHONY: all setup build run test bench clean install uninstall package package-check refresh-replays
 
 all: build
 
@@ -48,6 +48,10 @@ package: setup
 # purges it again. It changes the system, so it is not part of `make test`.
 package-check: package
 	@bash tools/package_check.sh $(BUILD)
+# Re-records the regression replays in tests/replays/ (only after a deliberate change of play).
+refresh-replays: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@BUILD=$(abspath $(BUILD)) bash tools/refresh_replays.sh
 
 clean:
 	@rm -rf $(BUILD)

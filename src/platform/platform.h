@@ -151,6 +151,12 @@ void WaitMs(int ms);
 // Integer drawn uniformly from 0 to n inclusive (0 for n <= 0); the same on every machine.
 int RandInt(int n);
 void SeedRandom(int seed);
+// The random generator's whole state, for tools that rewind a game to try another way.
+struct RandomState {
+    alignas(8) unsigned char bytes[5120];
+};
+void SaveRandomState(RandomState& state);
+void RestoreRandomState(const RandomState& state);
 
 // ---- 3D models -----------------------------------------------------------------------------
 

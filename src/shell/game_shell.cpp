@@ -21,6 +21,9 @@
 #include "shell/hiscore_file.h"
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
+#include "shell/replay_format.h"
+#include "shell/replay_session.h"
+#include "shell/replay_store.h"
 #include "shell/scenes.h"
 #include "shell/state_dump.h"
 #include "play/text_catalogue.h"
@@ -62,6 +65,33 @@ std::string FromStartDirectory(const std::string& path) {
     return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
 }
 
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Tab: the key that fast-forwards a replay in the window.
+constexpr int KEY_TAB = 0x0F;
+constexpr int FAST_FORWARD_FRAMES = 4;
+
+// Every game's recording: started when a game begins, saved to the replay folder when it ends.
+struct GameRecording {
+    ReplayRecorder recorder;
+    std::string dir;
+    Replay last;            // the last game finished, for --record
+    int haveLast = 0;
+
+    void End(const GameWorld& world) {
+        if (!recorder.active) return;
+        FinishRecording(recorder, world);
+        last = recorder.replay;
+        haveLast = 1;
+        std::string error;
+        if (SaveReplayToDir(dir, recorder.replay, error).empty())
+            std::fprintf(stderr, "wandfire: the replay of this game was not saved: %s\n", error.c_str());
+    }
+};
+
 void StartUpPlay(GameWorld& world, const RunOptions& options) {
     Difficulty = options.quickDifficulty;
     Loadout = options.quickLoadout;
@@ -83,6 +113,15 @@ int RunGame(const RunOptions& options) {
             return 2;
         }
     }
+    Replay playbackReplay;
+    const int playingBack = !options.replayPath.empty();
+    if (playingBack) {
+        std::string error;
+        if (LoadReplayFile(options.replayPath, playbackReplay, error) != 0) {
+            std::fprintf(stderr, "wandfire: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // No game data anywhere: say so at once, where it was looked for, instead of waiting forever.
     const DataLocation data = FindGameData(options.dataDir);
     if (!data.found) {
@@ -93,6 +132,14 @@ int RunGame(const RunOptions& options) {
     // Paths on the command line are relative to where the program was started, not to the data directory.
     const std::string dumpPath = FromStartDirectory(options.dumpPath);
     const std::string screenshotPath = FromStartDirectory(options.screenshotPath);
+    const std::string recordPath = FromStartDirectory(options.recordPath);
+    if (!recordPath.empty() && access(DirectoryOf(recordPath).c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "wandfire: --record: cannot write into the folder of '%s'\n",
+                     options.recordPath.c_str());
+        return 2;
+    }
+    GameRecording recording;
+    recording.dir = options.replayDir.empty() ? DefaultReplayDir() : FromStartDirectory(options.replayDir);
     if (chdir(data.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "wandfire: cannot enter the data directory '%s'\n", data.dataDir.c_str());
         return 2;
@@ -161,36 +208,102 @@ int RunGame(const RunOptions& options) {
     exitRequested = 0;
     MusicTable[0] = titleMusic;
     Scene = SCENE_TITLE;
-    if (options.quickStart) StartUpPlay(world, options);
+    ReplayCursor playback;
+    if (playingBack) {
+        if (playbackReplay.gameVersion != WANDFIRE_VERSION)
+            std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
+                         playbackReplay.gameVersion.c_str());
+        BeginReplayGame(world, playbackReplay, playback);
+    } else if (options.quickStart) {
+        StartUpPlay(world, options);
+        StartRecording(recording.recorder);
+    }
+    int playbackRunning = playingBack;
+    int playbackOwesScores = playingBack;     // the real high scores are still to be put back
+    int exitCode = 0;
 
     // The main loop: one displayed frame per pass.
     int framesRun = 0;
+    int realEscapeHeld = 0;
     while (!quit) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
-        if (!hasWindow && options.frames < 0 && (!scripted || KeyScriptFinished(script))) break;
+        if (!hasWindow && options.frames < 0 &&
+            (playingBack ? !playbackRunning : !scripted || KeyScriptFinished(script)))
+            break;
         if (ProcessMessages() == -1) break;
         if (ClearScreen() != 0) break;
         char keys[256];
-        if (scripted) NextScriptedKeys(script, keys);
+        int fastForward = 0;
+        if (playbackRunning && hasWindow) {
+            // The player's own keys only steer the playback: Tab fast-forwards, Escape leaves it.
+            char real[256];
+            GetKeyboardState(real);
+            if (real[KEY_ESCAPE] && !realEscapeHeld) {
+                EndReplayGame(1);
+                playbackRunning = playbackOwesScores = 0;
+            }
+            realEscapeHeld = real[KEY_ESCAPE];
+            fastForward = real[KEY_TAB] != 0;
+        }
+        if (playbackRunning) NextReplayKeys(playback, keys);
+        else if (scripted) NextScriptedKeys(script, keys);
         else GetKeyboardState(keys);
         UpdateKeyHoldTable(keys);
         if (exitRequested) break;
+        const int gamesBefore = gamesBegun;
+        RecordFrameKeys(recording.recorder);
         timing.frameMs[timing.sampleIndex] = GetTickMs();
         RunScene(world);
+        RecordFrameState(recording.recorder, world);
+        if (recording.recorder.active && (gamesBegun != gamesBefore || !InGameScene(Scene))) recording.End(world);
+        if (gamesBegun != gamesBefore && !playbackRunning) StartRecording(recording.recorder);
+        if (playbackRunning) {
+            const int desync = options.verify ? CheckReplayFrame(playback, world) : 0;
+            if (desync) {
+                std::fprintf(stderr, "wandfire: desync at frame %d\n", desync);
+                exitCode = 1;
+                quit = 1;
+            }
+            // The window goes on at the title; the headless runner stops here (scores put back after the dump).
+            if (ReplayFinished(playback)) {
+                playbackRunning = 0;
+                if (hasWindow) {
+                    EndReplayGame(1);
+                    playbackOwesScores = 0;
+                }
+            }
+        }
         DrawTextF(700, 580, 0xFFFFFF, DEFAULT_FONT, "FPS %4.1f", timing.fps);
-        PresentScreen();
         framesRun++;
+        // Fast-forward shows one frame in four and waits only for that one.
+        const int shown = !fastForward || framesRun % FAST_FORWARD_FRAMES == 0;
+        if (shown) PresentScreen();
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
-        PaceFrame(timing);
+        if (shown) PaceFrame(timing);
         if (dump.Wanted(framesRun)) dump.Write(world, framesRun);
     }
 
-    // Shutdown.
+    // Shutdown. A game still running when the program ends is recorded up to here.
+    recording.End(world);
     FreeGameWorld(world);
-    WriteHiscoreFile();
     dump.Write(world, framesRun);
     if (dump.file) std::fclose(dump.file);
+    // A replay's scores were never earned: "hiscore.dat" keeps what it had.
+    if (playbackOwesScores) EndReplayGame(0);
+    WriteHiscoreFile();
     PlatformShutdown();
-    return 0;
+    if (!recordPath.empty()) {
+        std::string error;
+        if (!recording.haveLast) {
+            std::fprintf(stderr, "wandfire: --record: no game was played, so '%s' was not written\n",
+                         options.recordPath.c_str());
+            return 1;
+        }
+        if (WriteReplayFile(recordPath, recording.last, error) != 0) {
+            std::fprintf(stderr, "wandfire: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return exitCode;
 }

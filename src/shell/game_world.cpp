@@ -17,6 +17,8 @@
 int fixedSeedSet = 0;
 int fixedSeed = 0;
 
+int lastGameSeed = 0;
+
 int GameSeed() { return fixedSeedSet ? fixedSeed : GetTickMs(); }
 
 void InitGameWorld(GameWorld& world) {
@@ -54,7 +56,33 @@ void FreeGameWorld(GameWorld& world) {
     }
 }
 
+namespace {
+
+// Mended: the scratch that the ship, enemy and boss set-ups leave as it is (the fire counter, the
+// knives' headings and homing targets, the movement scratch and pattern memories) would carry the
+// last game into the next one, so a retried game with the same keys and seed could play differently
+// from the first game of a run. Each game now starts from the zeroes the first one starts from.
+void ClearGameLeftovers(GameWorld& world) {
+    Player& p = world.player;
+    p.fireCounter = 0;
+    std::memset(p.subAngle, 0, sizeof p.subAngle);
+    std::memset(p.homingX, 0, sizeof p.homingX);
+    std::memset(p.homingY, 0, sizeof p.homingY);
+    std::memset(p.homingDist, 0, sizeof p.homingDist);
+    for (EnemySlot& slot : world.enemies) {
+        slot.motion = MotionState{};
+        slot.shotContext = ShotContext{};
+    }
+    for (BossSlot& slot : world.bosses) {
+        slot.motion = MotionState{};
+        slot.attackContext = AttackContext{};
+    }
+}
+
+}  // namespace
+
 void StartGame(GameWorld& world) {
+    ClearGameLeftovers(world);
     playFrameCounter = 0;
     StageTimer = 0;
     extendTimer = 0;
@@ -76,5 +104,6 @@ void StartGame(GameWorld& world) {
         item.live = 0;
     }
     SetUpStageDialogues(world);
-    SeedRandom(GameSeed());
+    lastGameSeed = GameSeed();
+    SeedRandom(lastGameSeed);
 }

@@ -9,6 +9,8 @@
 extern int fixedSeedSet;
 extern int fixedSeed;
 int GameSeed();
+// The seed the last StartGame drew its random numbers from (recorded in replays).
+extern int lastGameSeed;
 
 // Once at start-up, while asynchronous loading is on.
 void InitGameWorld(GameWorld& world);

@@ -53,6 +53,15 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         ->check(CLI::IsMember({"ja", "en"}));
     bool dumpTexts = false;
     app.add_flag("--dump-texts", dumpTexts, "add the texts drawn in the frame (UTF-8) to each dump line");
+    auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay from its game's start");
+    bool verify = false;
+    app.add_flag("--verify", verify, "with --replay: exit 1 at the first frame that differs from the recording");
+    auto* recordOption =
+        app.add_option("--record", options.recordPath, "write the replay of the last game played to this file");
+    app.add_option("--replay-dir", options.replayDir, "folder for every game's replay (default: user data folder)");
+    auto* scriptOption = app.get_option("--script");
+    auto* quickOption = app.get_option("--quick-start");
+    replayOption->excludes(recordOption)->excludes(scriptOption)->excludes(quickOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -65,6 +74,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         options.seedSet = 1;
         options.seed = seed;
     }
+    if (verify && options.replayPath.empty()) return Fail("--verify needs --replay FILE");
+    options.verify = verify;
     if (windowed) options.windowed = 1;
     if (fullscreen) options.windowed = 0;
     if (!dumpAt.empty()) {

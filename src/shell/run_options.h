@@ -19,6 +19,10 @@ struct RunOptions {
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
     std::string language;           // --lang: "ja", "en", or "" to follow the settings and the locale
     int dumpTexts = 0;              // --dump-texts: dump lines carry the texts drawn in their frame
+    std::string replayPath;         // play this replay back
+    int verify = 0;                 // check the replay's state hashes; a desync ends the run with 1
+    std::string recordPath;         // also write the last game played to this file
+    std::string replayDir;          // where every game's replay is kept ("" = the user's data folder)
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line

@@ -41,7 +41,10 @@ void DrawFrozenPlay(const GameWorld& world) {
 
 }  // namespace
 
+int gamesBegun = 0;
+
 void BeginGame(GameWorld& world) {
+    gamesBegun++;
     StartGame(world);
     // Also forgets the stage theme, so a new game starts it from the beginning.
     ResetBackground();

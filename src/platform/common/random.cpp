@@ -1,7 +1,9 @@
 // The game's random numbers: a Mersenne Twister with our own mapping to 0..n, so the same seed
 // gives the same draws on every machine and standard library.
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -10,6 +12,12 @@ std::mt19937 generator(5489u);
 }
 
 void SeedRandom(int seed) { generator.seed(static_cast<uint32_t>(seed)); }
+
+static_assert(sizeof(std::mt19937) <= sizeof(RandomState::bytes) && std::is_trivially_copyable_v<std::mt19937>);
+
+void SaveRandomState(RandomState& state) { std::memcpy(state.bytes, &generator, sizeof generator); }
+
+void RestoreRandomState(const RandomState& state) { std::memcpy(&generator, state.bytes, sizeof generator); }
 
 int RandInt(int n) {
     if (n <= 0) return 0;

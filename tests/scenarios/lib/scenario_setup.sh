@@ -1,6 +1,7 @@
 # Shared start of the scenario scripts, sourced with the script's arguments (runner, data directory):
 # skips without game data, makes a scratch working directory linked to the generated
-# "skyvane material/" and the English catalogue's "locale/" (removed on exit), and defines fail().
+# "skyvane material/" and the English catalogue's "locale/" (removed on exit) that also holds the
+# user data folder, and defines fail().
 runner="$1"
 data="$2"
 if [ ! -d "$data/skyvane material" ]; then echo "skipped: no game data"; exit 0; fi
@@ -8,4 +9,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
 if [ -d "$data/locale" ]; then ln -s "$(cd "$data" && pwd)/locale" "$work/locale"; fi
+# Every game the runner plays is recorded; the replays go to the scratch folder, never the user's home.
+export XDG_DATA_HOME="$work/user-data"
 fail() { echo "FAIL: $*"; exit 1; }

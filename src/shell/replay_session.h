@@ -1,0 +1,53 @@
+// Recording the game as it is played, and feeding a replay's keys back to the main loop frame by
+// frame. Both work on the keys of a displayed frame as the game sees them, just before they reach
+// KeyHoldTable.
+#pragma once
+
+#include <cstdint>
+
+#include "play/world.h"
+#include "shell/replay_format.h"
+
+// ---- Recording -------------------------------------------------------------------------------
+
+struct ReplayRecorder {
+    int active = 0;
+    Replay replay;
+};
+
+// The scenes that belong to a game in progress; a recording ends when the game leaves them.
+int InGameScene(int scene);
+// Starts recording the game StartGame has just set up: level, loadout, practice stage, the seed it
+// used, the date, the game keys' hold counters of this moment and the one piece of boss state that
+// lasts for the whole program run (pattern 2's curve span, fixed by the first game that needs it).
+void StartRecording(ReplayRecorder& recorder);
+// Once per displayed frame of the game, after KeyHoldTable was updated and before the scene runs:
+// the game keys as the game sees them (after any remapping), read from KeyHoldTable.
+void RecordFrameKeys(ReplayRecorder& recorder);
+// Once per displayed frame of the game, after the scene ran: the state hash every 60 frames.
+void RecordFrameState(ReplayRecorder& recorder, const GameWorld& world);
+// Ends the recording: the final score, stage and hash. The replay stays in recorder.replay.
+void FinishRecording(ReplayRecorder& recorder, const GameWorld& world);
+
+// ---- Playback --------------------------------------------------------------------------------
+
+struct ReplayCursor {
+    const Replay* replay = nullptr;
+    size_t run = 0;
+    int frameInRun = 0;
+    int frame = 0;          // frames handed out so far
+};
+
+// Sets the replay's game up exactly as its recording began: level, loadout, practice stage, seed, the
+// game keys' hold counters and pattern 2's curve span, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force
+// until EndReplayGame, so a retry within the replay stays reproducible.
+void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor);
+// Keys of the replay's next frame into keys[256]; none once it has ended.
+void NextReplayKeys(ReplayCursor& cursor, char keys[256]);
+int ReplayFinished(const ReplayCursor& cursor);
+// After the frame the cursor handed out last has run: 0 while the state matches the recording, else
+// the frame number at which it does not.
+int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world);
+// Puts back what BeginReplayGame changed outside the game: the seed setting, the curve span and the
+// high scores (watching a replay earns no score). toTitle also leaves an unfinished game for the title menu.
+void EndReplayGame(int toTitle);

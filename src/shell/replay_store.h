@@ -1,0 +1,25 @@
+// Where replays are kept: written whole or not at all (temporary file, fsync, rename), and the
+// replay folder pruned to the 20 most recent games plus the best of each level and practice stage.
+#pragma once
+
+#include <string>
+
+#include "shell/replay_format.h"
+
+constexpr int REPLAYS_KEPT_RECENT = 20;
+
+// The default replay folder: UserDataDir() + "/replays"; "" when there is no home to put it in.
+std::string DefaultReplayDir();
+
+// Writes the replay to path atomically. 0 on success, or -1 with a one-line reason in error; on
+// failure nothing is left at path that was not there before.
+int WriteReplayFile(const std::string& path, const Replay& replay, std::string& error);
+
+// Saves a finished game into the folder (created when missing) under a name made of its date,
+// level, loadout and practice stage, then prunes the folder. Returns the path written, or "" with
+// a one-line reason in error.
+std::string SaveReplayToDir(const std::string& dir, const Replay& replay, std::string& error);
+
+// Deletes the replays of the folder (files named *.wfr that read as replays) that are neither among
+// the REPLAYS_KEPT_RECENT most recent nor the best score of their level and practice stage.
+void PruneReplayDir(const std::string& dir);
