@@ -16,12 +16,15 @@
 #include "play/world.h"
 #include "shell/asset_catalogue.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_settings.h"
 #include "shell/hiscore_file.h"
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
+#include "shell/player_input.h"
 #include "shell/scenes.h"
 #include "shell/shell_state.h"
 #include "shell/state_dump.h"
+#include "shell/user_paths.h"
 
 namespace {
 
@@ -58,6 +61,16 @@ std::string FromStartDirectory(const std::string& path) {
     return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
 }
 
+// The controller mapping file: the one the settings name, else "gamecontrollerdb.txt" in the
+// config folder when it is there.
+std::string PadMappingFile(const GameSettings& settings) {
+    if (!settings.padMappings.empty()) return settings.padMappings;
+    const std::string dir = UserConfigDir();
+    struct stat info;
+    if (dir.empty() || stat((dir + "/gamecontrollerdb.txt").c_str(), &info) != 0) return {};
+    return dir + "/gamecontrollerdb.txt";
+}
+
 void StartUpPlay(GameWorld& world, const RunOptions& options) {
     Difficulty = options.quickDifficulty;
     Loadout = options.quickLoadout;
@@ -79,6 +92,9 @@ int RunGame(const RunOptions& options) {
             return 2;
         }
     }
+    GameSettings settings;
+    if (LoadGameSettings(options.configPath, settings) != 0) return 2;
+    const std::string padMappings = FromStartDirectory(PadMappingFile(settings));
     struct stat dataStat;
     if (stat(options.dataDir.c_str(), &dataStat) != 0 || !S_ISDIR(dataStat.st_mode)) {
         std::fprintf(stderr, "wandfire: the data directory '%s' does not exist\n", options.dataDir.c_str());
@@ -104,6 +120,7 @@ int RunGame(const RunOptions& options) {
 
     // Start-up, in order.
     if (options.windowed >= 0) windowMode = options.windowed;
+    else if (settings.startWindowed >= 0) windowMode = settings.startWindowed;
     else windowMode = hasWindow && AskYesNo(START_QUESTION, START_CAPTION) ? 0 : 1;
     ReadHiscoreFile();
     bgmVolume = 100;
@@ -112,6 +129,10 @@ int RunGame(const RunOptions& options) {
     config.windowed = windowMode;
     config.caption = "Wandfire";
     config.dataDir = ".";
+    config.smoothScaling = settings.smoothScaling;
+    config.integerScale = settings.integerScale;
+    config.padDeadZone = settings.padDeadZone;
+    config.padMappingFile = padMappings.c_str();
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         if (dump.file) std::fclose(dump.file);
@@ -152,20 +173,26 @@ int RunGame(const RunOptions& options) {
 
     // The main loop: one displayed frame per pass.
     int framesRun = 0;
+    PlayerInput input;
     while (!quit) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
         if (!hasWindow && options.frames < 0 && (!scripted || KeyScriptFinished(script))) break;
         if (ProcessMessages() == -1) break;
         if (ClearScreen() != 0) break;
-        char keys[256];
+        char keyboard[256], keys[256];
+        GetKeyboardState(keyboard);
         if (scripted) NextScriptedKeys(script, keys);
-        else GetKeyboardState(keys);
+        else ReadBoundKeys(settings.bindings, keyboard, keys);
+        PauseOnFocusLoss(input, scripted ? script.focusLost : WindowFocusLost(), keys);
         UpdateKeyHoldTable(keys);
+        const int windowKeys = TakeWindowKeys(input, keyboard);
+        if (windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
         if (exitRequested) break;
         timing.frameMs[timing.sampleIndex] = GetTickMs();
         RunScene(world);
         DrawTextF(700, 580, 0xFFFFFF, DEFAULT_FONT, "FPS %4.1f", timing.fps);
         PresentScreen();
+        if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
         framesRun++;
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());

@@ -28,10 +28,20 @@ struct Screen {
     GLuint whiteTexture = 0;   // 1x1 white, for boxes, circles and lines
     int windowed = 1;
     int quit = 0;
+    int focusLost = 0;         // the window lost the input focus since the game last asked
+    int smoothScaling = 1;     // linear (1) or nearest (0) sampling when the picture is scaled
+    int integerScale = 0;      // scale by whole multiples only
     int audioOpen = 0;
     std::string dataDir = ".";
 };
 extern Screen screen;
+
+// Input between two snapshots: a key press (so a key released again still counts once), and the
+// gamepads, which come and go while the game runs (gamepad.cpp).
+void NoteKeyPress(SDL_Scancode key);
+void InitPads(const PlatformConfig& config);
+void HandlePadEvent(const SDL_Event& event);
+void ShutdownPads();
 
 // Gives the window the game's icon.
 void SetWindowIcon(SDL_Window* window);
