@@ -142,4 +142,12 @@ TEST(InputBindings, WindowKeysCountOnlyWhenFreshlyPressed) {
     keyboard[KEY_NUMPAD_ENTER] = 1;
     keyboard[KEY_F12] = 1;
     EXPECT_EQ(TakeWindowKeys(input, keyboard), WINDOW_KEY_FULL_SCREEN | WINDOW_KEY_SCREENSHOT);
+    // A quick Alt+Enter: Alt in one frame, Enter in the next with Alt already up.
+    std::memset(keyboard, 0, sizeof keyboard);
+    TakeWindowKeys(input, keyboard);
+    keyboard[KEY_LALT] = 1;
+    EXPECT_EQ(TakeWindowKeys(input, keyboard), 0);
+    keyboard[KEY_LALT] = 0;
+    keyboard[KEY_RETURN] = 1;
+    EXPECT_EQ(TakeWindowKeys(input, keyboard), WINDOW_KEY_FULL_SCREEN);
 }

@@ -36,7 +36,10 @@ void PauseOnFocusLoss(PlayerInput& input, int focusLost, char keys[256]) {
 
 int TakeWindowKeys(PlayerInput& input, const char keyboard[256]) {
     auto fresh = [&](int key) { return keyboard[key] && !input.lastKeyboard[key]; };
-    const int alt = keyboard[KEY_LALT] || keyboard[KEY_RALT];
+    // Alt held in this frame or the last: a quick Alt+Enter can have Alt already up again by the
+    // frame that sees Enter.
+    const int alt = keyboard[KEY_LALT] || keyboard[KEY_RALT] || input.lastKeyboard[KEY_LALT] ||
+                    input.lastKeyboard[KEY_RALT];
     int pressed = 0;
     if (fresh(KEY_F11) || (alt && (fresh(KEY_RETURN) || fresh(KEY_NUMPAD_ENTER)))) pressed |= WINDOW_KEY_FULL_SCREEN;
     if (fresh(KEY_F12)) pressed |= WINDOW_KEY_SCREENSHOT;

@@ -40,11 +40,16 @@ win=$(xdotool search --name '^Wandfire$' | head -1)
 [ "$(geometry | cut -d' ' -f3,4)" = "800 600" ] || fail "window starts at $(geometry), not 800x600"
 
 # Full screen and back, with each key.
-xdotool windowfocus --sync "$win"
+press() {  # Alt+Enter held down as a player does, or F11
+  # A press in the frame right after the last one would look like the same key still held.
+  sleep 1
+  xdotool windowfocus --sync "$win"
+  if [ "$1" = alt+Return ]; then xdotool keydown Alt_L key Return keyup Alt_L; else xdotool key "$1"; fi
+}
 for keys in alt+Return F11; do
-  xdotool key "$keys"
+  press "$keys"
   await '[ "$(geometry)" = "0 0 $screen_w $screen_h" ]'
-  xdotool key "$keys"
+  press "$keys"
   await '[ "$(geometry | cut -d" " -f3,4)" = "800 600" ]'
   echo "$keys: full screen ${screen_w}x${screen_h} and back to 800x600"
 done
@@ -67,7 +72,7 @@ await 'grep -q "screenshot saved to $shot" "$work/controls.err"'
 import -window root -crop 1600x1200+0+0 +repage "$work/window.png"
 convert "$work/window.png" -resize 800x600 -fill black -draw "rectangle 690,570 800,600" "$work/halved.png"
 convert "$shot" -fill black -draw "rectangle 690,570 800,600" "$work/frame.png"
-error=$(compare -metric RMSE "$work/halved.png" "$work/frame.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+error=$( (compare -metric RMSE "$work/halved.png" "$work/frame.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
 python3 -c "import sys; e = float(sys.argv[1]); print(f'scaled window against frame: RMSE {e:.4f}'); sys.exit(e > 0.05)" "$error" \
   || fail "the 1600x1200 window does not show the frame scaled (RMSE $error)"
 distinct=$(convert "$work/window.png" -crop 800x600+800+600 -format %k info:)

@@ -79,6 +79,23 @@ int CreateBackBuffer() {
     return 0;
 }
 
+// Puts the window where the mode wants it: over the whole desktop, or back at its windowed size
+// and place.
+void PlaceWindow(int windowed) {
+    SDL_Rect place = screen.windowedRect;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(screen.window), &desktop) == 0) {
+        if (!windowed) place = desktop;
+        if (place.x == SDL_WINDOWPOS_CENTERED) place.x = desktop.x + (desktop.w - place.w) / 2;
+        if (place.y == SDL_WINDOWPOS_CENTERED) place.y = desktop.y + (desktop.h - place.h) / 2;
+    }
+    if (windowed) {
+        SDL_SetWindowSize(screen.window, place.w, place.h);
+        SDL_SetWindowPosition(screen.window, place.x, place.y);
+    }
+    PlaceWindowWithoutWindowManager(screen.window, place);
+}
+
 void CloseWindow() {
     if (screen.frameBuffer) glDeleteFramebuffers(1, &screen.frameBuffer);
     if (screen.colorBuffer) glDeleteTextures(1, &screen.colorBuffer);
@@ -98,6 +115,7 @@ using namespace sdlbk;
 
 int PlatformInit(const PlatformConfig& config) {
     screen.windowed = config.windowed ? 1 : 0;
+    screen.windowedRect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT};
     screen.smoothScaling = config.smoothScaling ? 1 : 0;
     screen.integerScale = config.integerScale ? 1 : 0;
     screen.focusLost = 0;
@@ -130,6 +148,7 @@ int PlatformInit(const PlatformConfig& config) {
     }
     SetWindowIcon(screen.window);
     SDL_SetWindowMinimumSize(screen.window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+    if (!screen.windowed) PlaceWindow(0);
     if (CreateContext() != 0) {
         CloseWindow();
         SDL_Quit();
@@ -176,14 +195,15 @@ void SetWindowMode(int windowed) {
     if (!screen.window) return;
     windowed = windowed ? 1 : 0;
     if (windowed == screen.windowed) return;
+    if (!windowed) {   // the player's own window size and place come back afterwards
+        SDL_GetWindowPosition(screen.window, &screen.windowedRect.x, &screen.windowedRect.y);
+        SDL_GetWindowSize(screen.window, &screen.windowedRect.w, &screen.windowedRect.h);
+    }
     if (SDL_SetWindowFullscreen(screen.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "wandfire: cannot switch the window mode (%s)\n", SDL_GetError());
         return;
     }
-    if (windowed) {
-        SDL_SetWindowSize(screen.window, SCREEN_WIDTH, SCREEN_HEIGHT);
-        SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    PlaceWindow(windowed);
     SDL_ShowCursor(windowed ? SDL_ENABLE : SDL_DISABLE);
     screen.windowed = windowed;
 }
