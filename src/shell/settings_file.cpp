@@ -3,7 +3,6 @@
 #include "shell/settings_file.h"
 
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <strings.h>
 
