@@ -62,3 +62,17 @@ TEST(KeyScript, UnreadableFileIsAnError) {
     EXPECT_NE(LoadKeyScript(dir, script, error), 0);
     EXPECT_NE(error.find(dir), std::string::npos);
 }
+
+TEST(KeyScript, FocusOutLosesTheFocusOnceAtTheStartOfItsLine) {
+    KeyScript script;
+    std::string error;
+    ASSERT_EQ(ParseKeyScript("1 Z\n3 FOCUSOUT+UP\n1 FOCUSOUT\n", script, error), 0) << error;
+    const char* expected[] = {"Z", "U", "U", "U", ""};
+    const int lost[] = {0, 1, 0, 0, 1};
+    for (int frame = 0; frame < 5; frame++) {
+        EXPECT_EQ(Keys(script), expected[frame]) << frame;
+        EXPECT_EQ(script.focusLost, lost[frame]) << frame;
+    }
+    Keys(script);
+    EXPECT_EQ(script.focusLost, 0);
+}

@@ -14,6 +14,14 @@ struct PlatformConfig {
     int windowed = 1;               // 1 windowed, 0 full screen
     const char* caption = "Wandfire";
     const char* dataDir = ".";      // working directory holding "skyvane material/" and "hiscore.dat"
+    // How the 800x600 picture fills a larger or smaller window: smooth (linear) or sharp (nearest)
+    // sampling, and whole multiples only. A backend that cannot scale ignores both.
+    int smoothScaling = 1;
+    int integerScale = 0;
+    // Gamepads: the part of the stick's travel around its centre that counts as centred (percent),
+    // and an extra file of controller mappings (nullptr or "" for none). Ignored without pads.
+    int padDeadZone = 30;
+    const char* padMappingFile = nullptr;
 };
 
 // Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
@@ -34,6 +42,12 @@ int PlatformHasWindow();
 // Switches between windowed (1) and full screen (0). Graphic handles survive, but the game reloads
 // its graphics afterwards anyway, as it would on a platform that discards them.
 void SetWindowMode(int windowed);
+// The mode the window is in now (1 windowed, 0 full screen); a backend without a window returns
+// the mode last set.
+int GetWindowMode();
+// 1 once after the window lost the input focus (the player switched to another window), then 0
+// until it is lost again. Always 0 for a backend that has no focus to lose.
+int WindowFocusLost();
 
 // Pumps window messages; returns -1 once the window was closed or the program must quit, else 0.
 int ProcessMessages();
@@ -128,7 +142,8 @@ void SetSoundVolume(int handle, int volume);
 
 // ---- Keyboard, time, random ----------------------------------------------------------------
 
-// Fills keys[256] with 1 for every key down, indexed by DirectInput keyboard scan code.
+// Fills keys[256] with 1 for every key down, indexed by DirectInput keyboard scan code. A key
+// pressed and released again since the last call counts as down for this one call.
 void GetKeyboardState(char keys[256]);
 
 constexpr int KEY_ESCAPE = 0x01;
@@ -143,6 +158,28 @@ constexpr int KEY_RIGHT = 0xCD;
 constexpr int KEY_DOWN = 0xD0;
 constexpr int KEY_RETURN = 0x1C;
 constexpr int KEY_SPACE = 0x39;
+constexpr int KEY_LALT = 0x38;
+constexpr int KEY_RALT = 0xB8;
+constexpr int KEY_NUMPAD_ENTER = 0x9C;
+constexpr int KEY_F11 = 0x57;
+constexpr int KEY_F12 = 0x58;
+
+// Gamepad buttons by position (south is the lower face button whatever its label), then the left
+// stick's four directions and the two triggers read as buttons.
+enum PadButton {
+    PAD_SOUTH, PAD_EAST, PAD_WEST, PAD_NORTH,
+    PAD_BACK, PAD_GUIDE, PAD_START,
+    PAD_LEFT_STICK, PAD_RIGHT_STICK, PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER,
+    PAD_DPAD_UP, PAD_DPAD_DOWN, PAD_DPAD_LEFT, PAD_DPAD_RIGHT,
+    PAD_STICK_UP, PAD_STICK_DOWN, PAD_STICK_LEFT, PAD_STICK_RIGHT,
+    PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER,
+    PAD_BUTTON_COUNT
+};
+
+// Fills buttons[PAD_BUTTON_COUNT] with 1 for every button down on any connected gamepad (pads come
+// and go while the game runs); like keys, a press released since the last call counts once. All 0
+// for a backend without gamepads.
+void GetPadState(char buttons[PAD_BUTTON_COUNT]);
 
 // Millisecond tick count, and a wait.
 int GetTickMs();

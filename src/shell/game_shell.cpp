@@ -17,10 +17,12 @@
 #include "shell/asset_catalogue.h"
 #include "shell/data_location.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_settings.h"
 #include "shell/game_world.h"
 #include "shell/hiscore_file.h"
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
+#include "shell/player_input.h"
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
 #include "shell/replay_store.h"
@@ -28,6 +30,7 @@
 #include "shell/state_dump.h"
 #include "play/text_catalogue.h"
 #include "play/language.h"
+#include "shell/user_paths.h"
 
 namespace {
 
@@ -92,6 +95,16 @@ struct GameRecording {
     }
 };
 
+// The controller mapping file: the one the settings name, else "gamecontrollerdb.txt" in the
+// config folder when it is there.
+std::string PadMappingFile(const GameSettings& settings) {
+    if (!settings.padMappings.empty()) return settings.padMappings;
+    const std::string dir = UserConfigDir();
+    struct stat info;
+    if (dir.empty() || stat((dir + "/gamecontrollerdb.txt").c_str(), &info) != 0) return {};
+    return dir + "/gamecontrollerdb.txt";
+}
+
 void StartUpPlay(GameWorld& world, const RunOptions& options) {
     Difficulty = options.quickDifficulty;
     Loadout = options.quickLoadout;
@@ -113,6 +126,9 @@ int RunGame(const RunOptions& options) {
             return 2;
         }
     }
+    GameSettings settings;
+    if (LoadGameSettings(options.configPath, settings) != 0) return 2;
+    const std::string padMappings = FromStartDirectory(PadMappingFile(settings));
     Replay playbackReplay;
     const int playingBack = !options.replayPath.empty();
     if (playingBack) {
@@ -157,13 +173,15 @@ int RunGame(const RunOptions& options) {
         }
     }
 
-    // The language first: the start-up question is already asked in it. (The settings file's
-    // language value, when there is one, is the second argument.)
-    SetUpLanguage(ChooseLanguageFromEnvironment(options.language.c_str(), nullptr));
+    // The language first (--lang, then the settings file, then the locale): the start-up question
+    // is already asked in it.
+    SetUpLanguage(ChooseLanguageFromEnvironment(options.language.c_str(),
+                                               settings.language.empty() ? nullptr : settings.language.c_str()));
     SetTextCapture(options.dumpTexts);
 
     // Start-up, in order.
     if (options.windowed >= 0) windowMode = options.windowed;
+    else if (settings.startWindowed >= 0) windowMode = settings.startWindowed;
     else windowMode = hasWindow && AskYesNo(Tr(START_QUESTION), Tr(START_CAPTION)) ? 0 : 1;
     ReadHiscoreFile();
     bgmVolume = 100;
@@ -172,6 +190,10 @@ int RunGame(const RunOptions& options) {
     config.windowed = windowMode;
     config.caption = "Wandfire";
     config.dataDir = ".";
+    config.smoothScaling = settings.smoothScaling;
+    config.integerScale = settings.integerScale;
+    config.padDeadZone = settings.padDeadZone;
+    config.padMappingFile = padMappings.c_str();
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         if (dump.file) std::fclose(dump.file);
@@ -225,6 +247,7 @@ int RunGame(const RunOptions& options) {
     // The main loop: one displayed frame per pass.
     int framesRun = 0;
     int realEscapeHeld = 0;
+    PlayerInput input;
     while (!quit) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
         if (!hasWindow && options.frames < 0 &&
@@ -232,23 +255,28 @@ int RunGame(const RunOptions& options) {
             break;
         if (ProcessMessages() == -1) break;
         if (ClearScreen() != 0) break;
-        char keys[256];
+        char keyboard[256], keys[256];
+        GetKeyboardState(keyboard);
         int fastForward = 0;
         if (playbackRunning && hasWindow) {
             // The player's own keys only steer the playback: Tab fast-forwards, Escape leaves it.
-            char real[256];
-            GetKeyboardState(real);
-            if (real[KEY_ESCAPE] && !realEscapeHeld) {
+            if (keyboard[KEY_ESCAPE] && !realEscapeHeld) {
                 EndReplayGame(1);
                 playbackRunning = playbackOwesScores = 0;
             }
-            realEscapeHeld = real[KEY_ESCAPE];
-            fastForward = real[KEY_TAB] != 0;
+            realEscapeHeld = keyboard[KEY_ESCAPE];
+            fastForward = keyboard[KEY_TAB] != 0;
         }
-        if (playbackRunning) NextReplayKeys(playback, keys);
-        else if (scripted) NextScriptedKeys(script, keys);
-        else GetKeyboardState(keys);
+        if (playbackRunning) {
+            NextReplayKeys(playback, keys);
+        } else {
+            if (scripted) NextScriptedKeys(script, keys);
+            else ReadBoundKeys(settings.bindings, keyboard, keys);
+            PauseOnFocusLoss(input, scripted ? script.focusLost : WindowFocusLost(), keys);
+        }
         UpdateKeyHoldTable(keys);
+        const int windowKeys = TakeWindowKeys(input, keyboard);
+        if (windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
         if (exitRequested) break;
         const int gamesBefore = gamesBegun;
         RecordFrameKeys(recording.recorder);
@@ -278,6 +306,7 @@ int RunGame(const RunOptions& options) {
         // Fast-forward shows one frame in four and waits only for that one.
         const int shown = !fastForward || framesRun % FAST_FORWARD_FRAMES == 0;
         if (shown) PresentScreen();
+        if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
         if (shown) PaceFrame(timing);

@@ -19,6 +19,9 @@ const KeyName KEY_NAMES[] = {
     {"Z", KEY_Z},   {"X", KEY_X},       {"A", KEY_A},       {"S", KEY_S},         {"ESC", KEY_ESCAPE},
 };
 constexpr int KEY_NAME_COUNT = sizeof KEY_NAMES / sizeof KEY_NAMES[0];
+// Not a key: the window loses the focus, as when the player switches to another window.
+const char FOCUS_OUT_NAME[] = "FOCUSOUT";
+constexpr unsigned FOCUS_OUT_BIT = 1u << KEY_NAME_COUNT;
 
 int ParseKeys(const std::string& text, unsigned& keys) {
     keys = 0;
@@ -28,7 +31,8 @@ int ParseKeys(const std::string& text, unsigned& keys) {
     std::string name;
     while (std::getline(in, name, '+')) {
         if (name.empty()) return 0;
-        int found = 0;
+        int found = name == FOCUS_OUT_NAME;
+        if (found) keys |= FOCUS_OUT_BIT;
         for (int i = 0; i < KEY_NAME_COUNT; i++)
             if (name == KEY_NAMES[i].name) {
                 keys |= 1u << i;
@@ -65,7 +69,7 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
         }
         if (frames < 0 || frames > 100000000 || keys.empty() || (fields >> extra) || !ParseKeys(keys, mask)) {
             error = "line " + std::to_string(lineNumber) + ": expected 'N KEYS' (KEYS: - or names from "
-                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC joined by +), got '" + line + "'";
+                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + line + "'";
             return -1;
         }
         if (frames == 0) continue;
@@ -100,8 +104,10 @@ int LoadKeyScript(const std::string& path, KeyScript& script, std::string& error
 
 void NextScriptedKeys(KeyScript& script, char keys[256]) {
     std::memset(keys, 0, 256);
+    script.focusLost = 0;
     if (script.segment >= script.segments.size()) return;
     const KeyScriptSegment& seg = script.segments[script.segment];
+    script.focusLost = (seg.keys & FOCUS_OUT_BIT) && script.frameInSegment == 0;
     for (int i = 0; i < KEY_NAME_COUNT; i++)
         if (seg.keys & (1u << i)) keys[KEY_NAMES[i].scanCode] = 1;
     if (++script.frameInSegment >= seg.frames) {

@@ -15,6 +15,9 @@ struct KeyScript {
     // Cursor for the frame-by-frame walk.
     size_t segment = 0;
     int frameInSegment = 0;
+    // Set by NextScriptedKeys: 1 when the window loses the focus in this frame (FOCUSOUT, at the
+    // first frame of its line).
+    int focusLost = 0;
 };
 
 // Reads a script file. Returns 0, or fills error with a one-line message (with the line number).

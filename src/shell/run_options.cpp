@@ -35,7 +35,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     std::string dumpAt, quickStart;
     int seed = 0;
     app.add_option("--data", options.dataDir, "folder holding \"skyvane material/\" and hiscore.dat (default: the working directory, the build tree, the installed data)");
-    app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+...)");
+    app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+..., FOCUSOUT)");
+    app.add_option("--config", options.configPath, "settings file to read instead of wandfire.ini in the config folder");
     app.add_option("--frames", options.frames, "run this many main-loop frames, then shut down")
         ->check(CLI::Range(0, 1000000000));
     auto* seedOption = app.add_option("--seed", seed, "fixed random seed");

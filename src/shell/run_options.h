@@ -23,6 +23,7 @@ struct RunOptions {
     int verify = 0;                 // check the replay's state hashes; a desync ends the run with 1
     std::string recordPath;         // also write the last game played to this file
     std::string replayDir;          // where every game's replay is kept ("" = the user's data folder)
+    std::string configPath;         // --config: the settings file instead of the one in the config folder
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line

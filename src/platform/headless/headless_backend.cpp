@@ -40,6 +40,7 @@ struct Headless {
     int holdLoads = 0;
     int tick = 0;
     int failedSinceWait = 0;
+    int windowed = 1;
     char keys[256] = {};
 } hl;
 
@@ -133,6 +134,7 @@ static void OnQuitSignal(int) { quitSignalled = 1; }
 
 int PlatformInit(const PlatformConfig& config) {
     hl.dataDir = config.dataDir ? config.dataDir : ".";
+    hl.windowed = config.windowed ? 1 : 0;
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
     hl.draws.resize(1 << 16);
@@ -149,7 +151,10 @@ int PlatformInit(const PlatformConfig& config) {
 
 void PlatformShutdown() {}
 int PlatformHasWindow() { return 0; }
-void SetWindowMode(int) {}
+void SetWindowMode(int windowed) { hl.windowed = windowed ? 1 : 0; }
+int GetWindowMode() { return hl.windowed; }
+// No window, so no focus to lose: the key script's FOCUSOUT stands in for it.
+int WindowFocusLost() { return 0; }
 int ProcessMessages() { return quitSignalled ? -1 : 0; }
 
 int ClearScreen() {
@@ -346,6 +351,7 @@ void SetSoundVolume(int handle, int volume) {
 // ---- Keyboard, time ----
 
 void GetKeyboardState(char keys[256]) { std::memcpy(keys, hl.keys, 256); }
+void GetPadState(char buttons[PAD_BUTTON_COUNT]) { std::memset(buttons, 0, PAD_BUTTON_COUNT); }
 
 int GetTickMs() { return hl.tick; }
 

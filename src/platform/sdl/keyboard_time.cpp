@@ -52,7 +52,14 @@ const KeyPair kKeyMap[] = {
     {SDL_SCANCODE_RGUI, 0xDC},      {SDL_SCANCODE_APPLICATION, 0xDD},
 };
 
+// Keys pressed since the last snapshot, by SDL scancode.
+Uint8 pressedSinceSnapshot[SDL_NUM_SCANCODES];
+
 }  // namespace
+
+void NoteKeyPress(SDL_Scancode key) {
+    if (key >= 0 && key < SDL_NUM_SCANCODES) pressedSinceSnapshot[key] = 1;
+}
 
 }  // namespace sdlbk
 
@@ -62,7 +69,8 @@ void GetKeyboardState(char keys[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const sdlbk::KeyPair& k : sdlbk::kKeyMap)
-        if (k.sdl < count && state[k.sdl]) keys[k.dik] = 1;
+        if ((k.sdl < count && state[k.sdl]) || sdlbk::pressedSinceSnapshot[k.sdl]) keys[k.dik] = 1;
+    std::memset(sdlbk::pressedSinceSnapshot, 0, sizeof sdlbk::pressedSinceSnapshot);
 }
 
 int GetTickMs() { return static_cast<int>(SDL_GetTicks()); }

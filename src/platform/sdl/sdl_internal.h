@@ -30,10 +30,26 @@ struct Screen {
     GLuint whiteTexture = 0;   // 1x1 white, for boxes, circles and lines
     int windowed = 1;
     int quit = 0;
+    int focusLost = 0;         // the window lost the input focus since the game last asked
+    int smoothScaling = 1;     // linear (1) or nearest (0) sampling when the picture is scaled
+    int integerScale = 0;      // scale by whole multiples only
+    SDL_Rect windowedRect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT};
+                               // where the window was before it went full screen
     int audioOpen = 0;
     std::string dataDir = ".";
 };
 extern Screen screen;
+
+// Input between two snapshots: a key press (so a key released again still counts once), and the
+// gamepads, which come and go while the game runs (gamepad.cpp).
+void NoteKeyPress(SDL_Scancode key);
+void InitPads(const PlatformConfig& config);
+void HandlePadEvent(const SDL_Event& event);
+void ShutdownPads();
+
+// Moves and sizes the window directly when no window manager runs to do it (X11 only; nothing
+// otherwise), so that full screen covers the screen there too.
+void PlaceWindowWithoutWindowManager(SDL_Window* window, const SDL_Rect& rect);
 
 // Gives the window the game's icon.
 void SetWindowIcon(SDL_Window* window);

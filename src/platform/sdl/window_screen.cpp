@@ -79,6 +79,23 @@ int CreateBackBuffer() {
     return 0;
 }
 
+// Puts the window where the mode wants it: over the whole desktop, or back at its windowed size
+// and place.
+void PlaceWindow(int windowed) {
+    SDL_Rect place = screen.windowedRect;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(screen.window), &desktop) == 0) {
+        if (!windowed) place = desktop;
+        if (place.x == SDL_WINDOWPOS_CENTERED) place.x = desktop.x + (desktop.w - place.w) / 2;
+        if (place.y == SDL_WINDOWPOS_CENTERED) place.y = desktop.y + (desktop.h - place.h) / 2;
+    }
+    if (windowed) {
+        SDL_SetWindowSize(screen.window, place.w, place.h);
+        SDL_SetWindowPosition(screen.window, place.x, place.y);
+    }
+    PlaceWindowWithoutWindowManager(screen.window, place);
+}
+
 void CloseWindow() {
     if (screen.frameBuffer) glDeleteFramebuffers(1, &screen.frameBuffer);
     if (screen.colorBuffer) glDeleteTextures(1, &screen.colorBuffer);
@@ -98,6 +115,10 @@ using namespace sdlbk;
 
 int PlatformInit(const PlatformConfig& config) {
     screen.windowed = config.windowed ? 1 : 0;
+    screen.windowedRect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT};
+    screen.smoothScaling = config.smoothScaling ? 1 : 0;
+    screen.integerScale = config.integerScale ? 1 : 0;
+    screen.focusLost = 0;
     screen.dataDir = config.dataDir ? config.dataDir : ".";
     screen.quit = 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
@@ -116,7 +137,7 @@ int PlatformInit(const PlatformConfig& config) {
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | (screen.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (screen.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     screen.window = SDL_CreateWindow(config.caption ? config.caption : "Wandfire",
                                      SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
                                      SCREEN_HEIGHT, flags);
@@ -126,6 +147,8 @@ int PlatformInit(const PlatformConfig& config) {
         return -1;
     }
     SetWindowIcon(screen.window);
+    SDL_SetWindowMinimumSize(screen.window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+    if (!screen.windowed) PlaceWindow(0);
     if (CreateContext() != 0) {
         CloseWindow();
         SDL_Quit();
@@ -144,6 +167,7 @@ int PlatformInit(const PlatformConfig& config) {
     InitModels();
     InitText();
     InitSound();
+    InitPads(config);
     return 0;
 }
 
@@ -151,6 +175,7 @@ void PlatformShutdown() {
     if (!screen.window) return;
     FlushBatch();   // nothing left queued that needs a texture about to go
     StopLoader();
+    ShutdownPads();
     ShutdownSound();
     ShutdownText();
     ShutdownModels();
@@ -170,14 +195,15 @@ void SetWindowMode(int windowed) {
     if (!screen.window) return;
     windowed = windowed ? 1 : 0;
     if (windowed == screen.windowed) return;
+    if (!windowed) {   // the player's own window size and place come back afterwards
+        SDL_GetWindowPosition(screen.window, &screen.windowedRect.x, &screen.windowedRect.y);
+        SDL_GetWindowSize(screen.window, &screen.windowedRect.w, &screen.windowedRect.h);
+    }
     if (SDL_SetWindowFullscreen(screen.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "wandfire: cannot switch the window mode (%s)\n", SDL_GetError());
         return;
     }
-    if (windowed) {
-        SDL_SetWindowSize(screen.window, SCREEN_WIDTH, SCREEN_HEIGHT);
-        SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    PlaceWindow(windowed);
     SDL_ShowCursor(windowed ? SDL_ENABLE : SDL_DISABLE);
     screen.windowed = windowed;
 }
@@ -190,8 +216,21 @@ int ProcessMessages() {
         if (event.type == SDL_QUIT) screen.quit = 1;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             screen.quit = 1;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+            event.window.windowID == SDL_GetWindowID(screen.window))
+            screen.focusLost = 1;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) NoteKeyPress(event.key.keysym.scancode);
+        HandlePadEvent(event);
     }
     return screen.quit ? -1 : 0;
+}
+
+int GetWindowMode() { return screen.windowed; }
+
+int WindowFocusLost() {
+    int lost = screen.focusLost;
+    screen.focusLost = 0;
+    return lost;
 }
 
 int ClearScreen() {
@@ -208,11 +247,17 @@ void PresentScreen() {
     FlushFrame();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(screen.window, &w, &h);
-    // Largest 4:3 rectangle that fits, centred; black bars around it.
+    // Largest 4:3 rectangle that fits, centred; black bars around it. With whole multiples only,
+    // the largest multiple that fits (a window smaller than the picture still gets all of it).
     int dw = w, dh = w * SCREEN_HEIGHT / SCREEN_WIDTH;
     if (dh > h) {
         dh = h;
         dw = h * SCREEN_WIDTH / SCREEN_HEIGHT;
+    }
+    if (screen.integerScale && dw >= SCREEN_WIDTH) {
+        int scale = dw / SCREEN_WIDTH;
+        dw = SCREEN_WIDTH * scale;
+        dh = SCREEN_HEIGHT * scale;
     }
     int dx = (w - dw) / 2, dy = (h - dh) / 2;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -224,7 +269,7 @@ void PresentScreen() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, dx, dy, dx + dw, dy + dh,
-                      GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+                      GL_COLOR_BUFFER_BIT, exact || !screen.smoothScaling ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(screen.window);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

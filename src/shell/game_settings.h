@@ -1,0 +1,28 @@
+// What the settings file sets, read into one record at start-up: the language, the window
+// preferences, the gamepad options and the key and button bindings. Values that make no sense are
+// named in a warning and leave the default in place.
+#pragma once
+
+#include <string>
+
+#include "shell/input_bindings.h"
+#include "shell/settings_file.h"
+
+struct GameSettings {
+    std::string language;        // "ja" or "en"; "" when the file does not say
+    int startWindowed = -1;      // -1 ask the start-up question, 1 windowed, 0 full screen
+    int smoothScaling = 1;       // 1 linear, 0 nearest sampling when the picture is scaled
+    int integerScale = 0;        // 1: scale by whole multiples only
+    int padDeadZone = 30;        // percent of the stick's travel
+    std::string padMappings;     // extra controller mapping file; "" for none
+    InputBindings bindings = DefaultBindings();
+};
+
+// Reads every known entry; unknown sections, keys and values add warnings to settings.
+void ReadGameSettings(Settings& settings, GameSettings& out);
+
+// Reads the settings file: the given path (then a file that cannot be read is an error: returns
+// -1 after one line on stderr), or else "wandfire.ini" in the user's config folder when it
+// exists (one that cannot be read is reported, and the defaults stay). Warnings go to stderr.
+// Returns 0 otherwise.
+int LoadGameSettings(const std::string& configPath, GameSettings& out);
