@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all setup build run test bench clean install uninstall package package-check
 
 all: build
 
@@ -24,6 +26,28 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The game, its data, desktop entry, icons, metadata and manual page under PREFIX (sudo for /usr/local).
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes the files of the last `make install`, as listed in its manifest.
+uninstall:
+	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P dist/uninstall.cmake
+
+# The Debian package, built in its own tree for /usr (the game in /usr/games): $(BUILD)/wandfire_*.deb.
+package: setup
+	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+	@cmake --build $(BUILD)/deb -j$(JOBS) --target wandfire gamedata distfiles
+	@cd $(BUILD)/deb && cpack -G DEB >/dev/null
+	@cp $(BUILD)/deb/wandfire_*.deb $(BUILD)/
+	@ls $(BUILD)/wandfire_*.deb
+
+# Installs the package on this machine with apt, starts the game from its menu entry under Xvfb, and
+# purges it again. It changes the system, so it is not part of `make test`.
+package-check: package
+	@bash tools/package_check.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

@@ -8,6 +8,7 @@ pkgs=(build-essential cmake pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-aoyagi-kouzan-t fonts-ipafont-gothic
       xvfb xauth imagemagick time
+      desktop-file-utils appstream man-db dpkg-dev file
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

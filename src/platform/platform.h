@@ -19,6 +19,10 @@ struct PlatformConfig {
 // Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
 // Returns 1 for yes; 0 for no, a closed box, or no display to ask on.
 int AskYesNo(const char* textSjis, const char* captionSjis);
+// Shows an error the game cannot go on after (UTF-8 text, '\n' starts a new line; error icon, one
+// OK button) and returns once it is dismissed; returns at once where nothing can be shown
+// (headless, no display). The game also prints the error on stderr, so this is for the desktop user.
+void ShowErrorMessage(const char* textUtf8, const char* captionUtf8);
 
 // Opens the 800x600 window (or the headless stand-in) and the sound device. 0 on success, -1 on failure.
 // A missing sound device is not a failure: the game runs silent and says so once on stderr.

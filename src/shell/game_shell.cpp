@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
+#include "shell/data_location.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_world.h"
 #include "shell/hiscore_file.h"
@@ -79,18 +80,21 @@ int RunGame(const RunOptions& options) {
             return 2;
         }
     }
-    struct stat dataStat;
-    if (stat(options.dataDir.c_str(), &dataStat) != 0 || !S_ISDIR(dataStat.st_mode)) {
-        std::fprintf(stderr, "wandfire: the data directory '%s' does not exist\n", options.dataDir.c_str());
+    // No game data anywhere: say so at once, where it was looked for, instead of waiting forever.
+    const DataLocation data = FindGameData(options.dataDir);
+    if (!data.found) {
+        std::fprintf(stderr, "wandfire: %s\n", NoDataMessage(data).c_str());
+        ShowErrorMessage(NoDataBoxText(data).c_str(), "Wandfire");
         return 2;
     }
     // Paths on the command line are relative to where the program was started, not to the data directory.
     const std::string dumpPath = FromStartDirectory(options.dumpPath);
     const std::string screenshotPath = FromStartDirectory(options.screenshotPath);
-    if (chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "wandfire: cannot enter the data directory '%s'\n", options.dataDir.c_str());
+    if (chdir(data.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "wandfire: cannot enter the data directory '%s'\n", data.dataDir.c_str());
         return 2;
     }
+    SetHiscorePath(data.hiscorePath);
     // Opened only once every option has been checked, so a bad option leaves no file behind.
     DumpWriter dump;
     dump.frames = options.dumpAt;

@@ -13,10 +13,11 @@
 #include <string>
 
 #include "play/play_state.h"
+#include "shell/user_paths.h"
 
 namespace {
 
-const char HISCORE_PATH[] = "hiscore.dat";
+std::string hiscorePath = "hiscore.dat";
 
 // Parses a stream of bytes line by line, so a file of any length needs no more than one line buffer.
 struct HiscoreParser {
@@ -194,6 +195,29 @@ int WriteHiscoreFileAt(const char* path) {
     return 0;
 }
 
-void ReadHiscoreFile() { ReadHiscoreFileAt(HISCORE_PATH); }
+void SetHiscorePath(const std::string& path) { hiscorePath = path; }
 
-void WriteHiscoreFile() { WriteHiscoreFileAt(HISCORE_PATH); }
+void ReadHiscoreFile() {
+    if (hiscorePath.empty()) {
+        int values[HISCORE_LINES];
+        HiscoreDefaults(values);
+        ValuesToState(values);
+        return;
+    }
+    ReadHiscoreFileAt(hiscorePath.c_str());
+}
+
+void WriteHiscoreFile() {
+    if (hiscorePath.empty()) {
+        std::fprintf(stderr, "wandfire: high scores not saved: neither XDG_DATA_HOME nor HOME names a folder for them\n");
+        return;
+    }
+    // A folder of the player's own (the XDG data folder) is made on the first write.
+    size_t slash = hiscorePath.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(hiscorePath.substr(0, slash))) {
+        std::fprintf(stderr, "wandfire: high scores not saved: cannot create the folder %s (%s)\n",
+                     hiscorePath.substr(0, slash).c_str(), std::strerror(errno));
+        return;
+    }
+    WriteHiscoreFileAt(hiscorePath.c_str());
+}

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 constexpr int HISCORE_LINES = 12;
 constexpr int HISCORE_LINE_BUFFER = 256;   // each line is read through a 256-byte buffer
 
+// Where ReadHiscoreFile and WriteHiscoreFile keep the file: "hiscore.dat" in the working directory
+// unless set. Writing makes a missing parent folder; "" means there is nowhere to keep it (read
+// gives the defaults, write says so on stderr).
+void SetHiscorePath(const std::string& path);
 // Fills hiscore and practiceBest from the file, or with the defaults when it cannot be read.
 void ReadHiscoreFile();
 // Writes hiscore and practiceBest; a failed write leaves the old file as it was.

@@ -34,7 +34,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     CLI::App app{"Wandfire, a vertical bullet-curtain shoot-'em-up"};
     std::string dumpAt, quickStart;
     int seed = 0;
-    app.add_option("--data", options.dataDir, "working directory holding \"skyvane material/\" and hiscore.dat");
+    app.add_option("--data", options.dataDir, "folder holding \"skyvane material/\" and hiscore.dat (default: the working directory, the build tree, the installed data)");
     app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+...)");
     app.add_option("--frames", options.frames, "run this many main-loop frames, then shut down")
         ->check(CLI::Range(0, 1000000000));

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct RunOptions {
-    std::string dataDir = ".";
+    std::string dataDir;            // --data; "" looks in the usual places (shell/data_location.h)
     std::string scriptPath;
     int frames = -1;                // -1: no limit
     int seedSet = 0;

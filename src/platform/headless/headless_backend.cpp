@@ -121,6 +121,8 @@ void RecordText(int x, int y, const char* text, uint32_t color, int font) {
 
 int AskYesNo(const char*, const char*) { return 0; }
 
+void ShowErrorMessage(const char*, const char*) {}
+
 // Set by SIGINT or SIGTERM: the runner then leaves its loop and shuts down normally, as the game
 // does when its window is closed (the high-score file and the final dump are still written).
 static volatile std::sig_atomic_t quitSignalled = 0;
