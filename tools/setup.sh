@@ -7,7 +7,7 @@ pkgs=(build-essential cmake pkg-config
       nlohmann-json3-dev libcli11-dev libglm-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-aoyagi-kouzan-t fonts-ipafont-gothic
-      xvfb xauth imagemagick time
+      xvfb xauth imagemagick time gettext python3
       desktop-file-utils appstream man-db dpkg-dev file
       clang libclang-rt-14-dev)
 missing=()

@@ -3,6 +3,7 @@
 #include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
+#include "play/text_catalogue.h"
 
 void DrawPhaseBonusResult(int multiplier, int bonusLeft) {
     const int font = bossAssets.fontLarge;
@@ -20,7 +21,7 @@ void DrawPhaseBonusResult(int multiplier, int bonusLeft) {
 void DrawGaugeBonusLine(int x, int y, int multiplier, int bonusLeft) {
     const int font = bossAssets.fontSmall;
     if (multiplier == 2 && bonusLeft != 0)
-        DrawTextF(x, y, BOSS_TEXT_COLOR, font, "bonus:%d\x81\x7e" "2", bonusLeft);  // "bonus:%d×2"
+        DrawTextF(x, y, BOSS_TEXT_COLOR, font, Tr("bonus:%d\x81\x7e" "2"), bonusLeft);  // "bonus:%d×2"
     else if (multiplier == 1 && bonusLeft != 0)
         DrawTextF(x, y, BOSS_TEXT_COLOR, font, "bonus:%d", bonusLeft);
     else

@@ -6,6 +6,9 @@
 #include "enemies/enemy_assets.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
+#include "play/language.h"
+#include "play/word_wrap.h"
 
 namespace {
 
@@ -131,7 +134,7 @@ void SetUpStageDialogues(GameWorld& world) {
         record.lastLine = -1;
         for (int slot = 0; slot < 3; slot++) record.portrait[slot] = PortraitHandle(scene.portraits[slot]);
         for (int k = 0; k < scene.lineCount; k++) {
-            std::strncpy(record.lines[k], scene.lines[k].text, DIALOGUE_LINE_BYTES - 1);
+            std::strncpy(record.lines[k], Tr(scene.lines[k].text), DIALOGUE_LINE_BYTES - 1);
             record.lines[k][DIALOGUE_LINE_BYTES - 1] = 0;
             record.speaker[k] = scene.lines[k].speaker;
             if (record.lastLine < k) record.lastLine = k;
@@ -150,6 +153,11 @@ void SetUpStageDialogues(GameWorld& world) {
 void WrapDialogueLine(DialogueRecord& record) {
     for (char* row : record.rows) std::memset(row, 0, DIALOGUE_ROW_BYTES);
     if (record.currentLine < 0 || record.currentLine >= DIALOGUE_LINES) return;
+    // English lines break between words; Japanese ones by the byte rule below.
+    if (gameLanguage == LANGUAGE_ENGLISH && IsAsciiText(record.lines[record.currentLine])) {
+        WrapAtSpaces(record.lines[record.currentLine], DIALOGUE_ROW_BYTES - 1, record.rows, DIALOGUE_ROWS);
+        return;
+    }
     const unsigned char* line = reinterpret_cast<const unsigned char*>(record.lines[record.currentLine]);
     int pos = 0;
     for (char* row : record.rows) {

@@ -5,6 +5,7 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 
 int continueCursor = 0;
 int continueConfirm = 0;
@@ -35,8 +36,8 @@ void MoveCursor() {
 int RunQuestion() {
     // Without continues the arrow stays on "No", from the first frame on.
     if (continuesLeft <= 0) continueCursor = ENTRY_NO;
-    DrawChoices(CONTINUE_QUESTION);
-    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, CONTINUES_LEFT, continuesLeft);
+    DrawChoices(Tr(CONTINUE_QUESTION));
+    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), continuesLeft);
     DrawText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     MoveCursor();
     if (continuesLeft <= 0) continueCursor = ENTRY_NO;

@@ -8,6 +8,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 
 int endingFrame = 0;
 int corridorScroll = 0;
@@ -96,14 +97,14 @@ int RunResults(int a) {
         SetBlendMode(BLEND_NONE, 0);
     }
     const int small = menuAssets.fontSmall;
-    DrawText(200, 100, RESULTS_HEADING, WHITE, menuAssets.fontLarge);
-    DrawTextF(60, 200, WHITE, small, SCORE_FORMAT, score);
-    DrawTextF(60, 250, WHITE, small, MISS_FORMAT, missCount);
-    DrawTextF(60, 300, WHITE, small, SUB_WEAPON_FORMAT, subWeaponUses);
-    DrawTextF(60, 350, WHITE, small, BOMB_FORMAT, bombUses);
+    DrawText(200, 100, Tr(RESULTS_HEADING), WHITE, menuAssets.fontLarge);
+    DrawTextF(60, 200, WHITE, small, Tr(SCORE_FORMAT), score);
+    DrawTextF(60, 250, WHITE, small, Tr(MISS_FORMAT), missCount);
+    DrawTextF(60, 300, WHITE, small, Tr(SUB_WEAPON_FORMAT), subWeaponUses);
+    DrawTextF(60, 350, WHITE, small, Tr(BOMB_FORMAT), bombUses);
     SetBlendMode(BLEND_NONE, 0);
     if (a >= RETURN_PROMPT) {
-        DrawText(60, 500, RETURN_PROMPT_TEXT, WHITE, small);
+        DrawText(60, 500, Tr(RETURN_PROMPT_TEXT), WHITE, small);
         if (KeyPressed(KEY_Z)) {
             endingFrame = 0;
             corridorScroll = 0;

@@ -6,6 +6,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 
 int musicRoomCounter = 0;
 int musicRoomCursor = 0;
@@ -42,7 +43,7 @@ void MusicRoom() {
     const int n = musicRoomCounter;
     for (int i = 0; i < MUSIC_ROOM_ENTRIES; i++) {
         const int x = n < MENU_SLIDE_FRAMES ? 520 + 30 * i - (4 + i) * n : 400;
-        DrawMenuEntry(x, 320 + 40 * i, ENTRY_TEXTS[i], i == musicRoomCursor);
+        DrawMenuEntry(x, 320 + 40 * i, Tr(ENTRY_TEXTS[i]), i == musicRoomCursor);
     }
     if (n < MENU_SLIDE_FRAMES) return;
     musicRoomCursor = MoveMenuCursor(musicRoomCursor, MUSIC_ROOM_ENTRIES);

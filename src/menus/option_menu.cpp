@@ -8,6 +8,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 
 int optionCursor = 0;
 int optionCounter = 0;
@@ -29,6 +30,7 @@ constexpr int HELP_SLIDE_FRAMES = 60;
 // Slide-in start x and final x of each entry (y = 360 + 40 i).
 const int ENTRY_START_X[OPTION_ENTRIES] = {470, 550, 580, 610, 640, 670};
 const int ENTRY_FINAL_X[OPTION_ENTRIES] = {350, 400, 400, 400, 400, 400};
+constexpr int FULL_SCREEN_ENTRY_SHIFT = 40;
 
 // "操作方法", "ストーリー"
 const char CONTROLS_HEADING[] = "\x91\x80\x8d\xec\x95\xfb\x96\x40";
@@ -123,7 +125,10 @@ void DrawEntries(int n) {
     std::snprintf(texts[ENTRY_HELP], sizeof texts[0], "Help");
     std::snprintf(texts[ENTRY_BACK], sizeof texts[0], "Back");
     for (int i = 0; i < OPTION_ENTRIES; i++) {
-        const int x = n < MENU_SLIDE_FRAMES ? ENTRY_START_X[i] - (4 + i) * n : ENTRY_FINAL_X[i];
+        int x = n < MENU_SLIDE_FRAMES ? ENTRY_START_X[i] - (4 + i) * n : ENTRY_FINAL_X[i];
+        // Mended: "Window Mode: Full Screen" in the large font is about 470 pixels wide and ran past
+        // the screen's right edge from x 350; that entry stands 40 pixels further left.
+        if (i == ENTRY_WINDOW_MODE && !windowMode) x -= FULL_SCREEN_ENTRY_SHIFT;
         DrawMenuEntry(x, 360 + 40 * i, texts[i], i == optionCursor);
     }
 }
@@ -162,12 +167,12 @@ int RunList(int n) {
 
 void RunHelpPage(int n) {
     const int slide = n < HELP_SLIDE_FRAMES;
-    DrawText(slide ? 580 - 3 * n : 400, 290, CONTROLS_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+    DrawText(slide ? 580 - 3 * n : 400, 290, Tr(CONTROLS_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 6; i++)
-        DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, CONTROL_LINES[i], MENU_WHITE, DEFAULT_FONT);
-    DrawText(slide ? 700 - 5 * n : 400, 470, STORY_HEADING, MENU_YELLOW, menuAssets.fontSmall);
+        DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, Tr(CONTROL_LINES[i]), MENU_WHITE, DEFAULT_FONT);
+    DrawText(slide ? 700 - 5 * n : 400, 470, Tr(STORY_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 3; i++)
-        DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, STORY_LINES[i], MENU_WHITE, DEFAULT_FONT);
+        DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
     if (slide) return;
     if (KeyPressed(KEY_X) || KeyPressed(KEY_Z)) {
         helpShown = 0;

@@ -8,6 +8,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 
 int titleSubState = TITLE_MAIN_MENU;
 int titleCounter = 0;
@@ -163,7 +164,7 @@ void RunMainMenu() {
 
 void RunLevelChoice() {
     const int n = titleCounter;
-    DrawText(0, 0, LEVEL_PROMPT, MENU_WHITE, menuAssets.fontSmall);
+    DrawText(0, 0, Tr(LEVEL_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
         for (int i = 0; i < 3; i++)
             DrawImageAlpha(2 * (70 * i - (i + 2) * n) + 440, 120 + 190 * i, 1.0, menuAssets.levelPlates[i],
@@ -199,7 +200,7 @@ void DrawLoadoutDescription(int loadout) {
     DrawImageAlpha(460, 500, 0.66, previews[1], MENU_DIM_ALPHA);
     DrawImageAlpha(665, 370, 1.0, previews[2], MENU_DIM_ALPHA);
     for (int line = 0; line < 3; line++)
-        DrawText(250, 230 + 50 * line, LOADOUT_LINES[loadout][line], MENU_WHITE, DEFAULT_FONT);
+        DrawText(250, 230 + 50 * line, Tr(LOADOUT_LINES[loadout][line]), MENU_WHITE, DEFAULT_FONT);
 }
 
 // A highlighted name is yellow in the large font, grey at half opacity while its blink dims it.
@@ -210,19 +211,19 @@ void DrawHighlightedName(int x, int y, const char* text, int dimmed) {
 
 void DrawLoadoutNames(int highlighted, int dimmed) {
     for (int i = 0; i < 2; i++) {
-        if (i == highlighted) DrawHighlightedName(250, 100 + 50 * i, LOADOUT_NAMES[i], dimmed);
-        else DrawMenuEntry(250, 100 + 50 * i, LOADOUT_NAMES[i], 0);
+        if (i == highlighted) DrawHighlightedName(250, 100 + 50 * i, Tr(LOADOUT_NAMES[i]), dimmed);
+        else DrawMenuEntry(250, 100 + 50 * i, Tr(LOADOUT_NAMES[i]), 0);
     }
 }
 
 void RunLoadoutChoice() {
     const int n = titleCounter;
     DrawLevelLine(practiceStage == 0);
-    DrawText(0, 30, LOADOUT_PROMPT, MENU_WHITE, menuAssets.fontSmall);
+    DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
         DrawImageRotated(4 * n, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
         for (int i = 0; i < 2; i++)
-            DrawTextAlpha(430 - 6 * n, 100 + 50 * i, LOADOUT_NAMES[i], MENU_GREY, menuAssets.fontSmall,
+            DrawTextAlpha(430 - 6 * n, 100 + 50 * i, Tr(LOADOUT_NAMES[i]), MENU_GREY, menuAssets.fontSmall,
                           MENU_DIM_ALPHA);
         return;
     }
@@ -269,7 +270,7 @@ void DrawStageList() {
 void RunStageChoice() {
     const int n = titleCounter;
     DrawLevelLine(0);
-    DrawText(0, 30, LOADOUT_PROMPT, MENU_WHITE, menuAssets.fontSmall);
+    DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     DrawImageRotated(120, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
     DrawLoadoutDescription(Loadout);
     DrawLoadoutNames(Loadout, 0);

@@ -105,6 +105,13 @@ void DrawText(int x, int y, const char* textSjis, uint32_t color, int font = DEF
 void DrawTextF(int x, int y, uint32_t color, int font, const char* formatSjis, ...)
     __attribute__((format(printf, 5, 6)));
 
+// Drawn texts, for tests (--dump-texts): while capture is on, every text drawn since the last
+// ClearScreen is kept, formatted, in drawing order (empty texts draw nothing and are left out).
+void SetTextCapture(int on);
+int CapturedTextCount();
+// Text index of this frame in UTF-8; valid until the next call.
+const char* CapturedText(int index);
+
 // ---- Sound ---------------------------------------------------------------------------------
 
 // Loads a WAV or MP3 file into a handle that can sound three times at once.

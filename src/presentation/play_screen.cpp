@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "presentation/play_screen_assets.h"
 #include "presentation/stage_texts.h"
+#include "play/text_catalogue.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void DrawBombCutIn(const Player& player) {
     SetBlendMode(BLEND_ALPHA, player.bombTimer - CUT_IN_START);
     DrawCentred(100, player.bombTimer + 150, 1.0, portraitAssets.heroine);
     SetBlendMode(BLEND_NONE, 0);
-    DrawText(15, 540, BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0], BLUE, DEFAULT_FONT);
+    DrawText(15, 540, Tr(BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
 }
 
 // Eight digits with leading zeros, one "%d" per digit; a value of 100,000,000 or more keeps its
@@ -116,7 +117,9 @@ void DrawSidePanel(const GameWorld& world) {
     DrawText(605, 35, LEVEL_NAMES[level], WHITE, playScreenAssets.panelFont);
     int best = hiscore[level];
     if (practiceStage != 0) {
-        DrawText(605, 55, "Practice", WHITE, playScreenAssets.panelFont);
+        // Mended: in the panel font the word ran over the level box's lower edge; the platform's
+        // smaller default font keeps it inside, at the same place.
+        DrawText(605, 55, "Practice", WHITE, DEFAULT_FONT);
         best = currentStage >= 1 && currentStage <= 3 ? practiceBest[currentStage][level] : 0;
     }
     DrawEightDigits(555, 75, score);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "presentation/play_screen_assets.h"
+#include "play/text_catalogue.h"
 
 int currentTrack = -1;
 int stageBonusPaidAt = -1;
@@ -68,8 +69,8 @@ void DrawStageTexts(const Player& player) {
             } else {
                 DrawText(80, 120, "Congratulations!!", RED, font);
                 DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", ClearBonus(3));
-                DrawTextF(30, 240, RED, font, LIFE_BONUS_FORMAT, player.lives, player.lives * 100000);
-                DrawTextF(30, 300, RED, font, BOMB_BONUS_FORMAT, player.bombs, player.bombs * 40000);
+                DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
+                DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
                 DrawTextF(30, 420, RED, font, "Total Score: %6d", score);
             }
         }

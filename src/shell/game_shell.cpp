@@ -23,6 +23,8 @@
 #include "shell/load_with_retry.h"
 #include "shell/scenes.h"
 #include "shell/state_dump.h"
+#include "play/text_catalogue.h"
+#include "play/language.h"
 
 namespace {
 
@@ -35,10 +37,11 @@ const char START_CAPTION[] = "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x90\xdd\x
 struct DumpWriter {
     FILE* file = nullptr;
     std::vector<int> frames;
+    int withTexts = 0;
 
     void Write(const GameWorld& world, int framesRun) {
         if (!file) return;
-        std::string line = DumpGameState(world, framesRun, loadingFramesShown);
+        std::string line = DumpGameState(world, framesRun, loadingFramesShown, withTexts);
         std::fprintf(file, "%s\n", line.c_str());
         std::fflush(file);
     }
@@ -98,6 +101,7 @@ int RunGame(const RunOptions& options) {
     // Opened only once every option has been checked, so a bad option leaves no file behind.
     DumpWriter dump;
     dump.frames = options.dumpAt;
+    dump.withTexts = options.dumpTexts;
     if (!dumpPath.empty()) {
         dump.file = std::fopen(dumpPath.c_str(), "w");
         if (!dump.file) {
@@ -106,9 +110,14 @@ int RunGame(const RunOptions& options) {
         }
     }
 
+    // The language first: the start-up question is already asked in it. (The settings file's
+    // language value, when there is one, is the second argument.)
+    SetUpLanguage(ChooseLanguageFromEnvironment(options.language.c_str(), nullptr));
+    SetTextCapture(options.dumpTexts);
+
     // Start-up, in order.
     if (options.windowed >= 0) windowMode = options.windowed;
-    else windowMode = hasWindow && AskYesNo(START_QUESTION, START_CAPTION) ? 0 : 1;
+    else windowMode = hasWindow && AskYesNo(Tr(START_QUESTION), Tr(START_CAPTION)) ? 0 : 1;
     ReadHiscoreFile();
     bgmVolume = 100;
     seVolume = 100;

@@ -49,6 +49,10 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
+    app.add_option("--lang", options.language, "language of the texts: ja or en (default: the locale)")
+        ->check(CLI::IsMember({"ja", "en"}));
+    bool dumpTexts = false;
+    app.add_flag("--dump-texts", dumpTexts, "add the texts drawn in the frame (UTF-8) to each dump line");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -66,6 +70,10 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     if (!dumpAt.empty()) {
         if (!ParseIntList(dumpAt, options.dumpAt)) return Fail("--dump-at: expected frame numbers such as 100,200");
         if (options.dumpPath.empty()) return Fail("--dump-at needs --dump FILE");
+    }
+    if (dumpTexts) {
+        if (options.dumpPath.empty()) return Fail("--dump-texts needs --dump FILE");
+        options.dumpTexts = 1;
     }
     if (!quickStart.empty()) {
         std::vector<int> v;

@@ -17,6 +17,8 @@ struct RunOptions {
     std::string screenshotPath;
     int screenshotAt = -1;
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
+    std::string language;           // --lang: "ja", "en", or "" to follow the settings and the locale
+    int dumpTexts = 0;              // --dump-texts: dump lines carry the texts drawn in their frame
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/platform.h"
 #include "play/play_state.h"
 
 namespace {
@@ -40,7 +41,7 @@ nlohmann::json DumpPlayer(const Player& p) {
 
 }  // namespace
 
-std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames) {
+std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames, int withTexts) {
     nlohmann::json j;
     j["frame"] = framesRun;
     j["loadingFrames"] = loadingFrames;
@@ -112,5 +113,10 @@ std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFram
     int sparks = 0;
     for (int i = 0; i < HIT_SPARKS; i++) sparks += world.hitEffects.live[i] == 1;
     j["sparks"] = sparks;
+    if (withTexts) {
+        nlohmann::json texts = nlohmann::json::array();
+        for (int i = 0; i < CapturedTextCount(); i++) texts.push_back(CapturedText(i));
+        j["texts"] = texts;
+    }
     return j.dump();
 }

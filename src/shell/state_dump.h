@@ -5,4 +5,6 @@
 
 #include "play/world.h"
 
-std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames);
+// withTexts adds "texts": the texts drawn in the frame (UTF-8, drawing order), from the platform's
+// drawn-text record.
+std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames, int withTexts = 0);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Golden images of the title menu and of the side panel, drawn by the real game under Xvfb and
-# compared with tests/golden/ (the frame-rate figure masked out). After an intended change of the
+# Golden images of the title menu, the side panel, and in both languages of the title, the pause
+# menu, the help page and a dialogue box, drawn by the real game under Xvfb and compared with
+# tests/golden/ (the frame-rate figure masked out). After an intended change of the
 # look, run with WANDFIRE_REFRESH_GOLDEN=1 to write the new expected images.
 set -euo pipefail
 runner="$1"
@@ -15,6 +16,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
+[ -d "$data/locale" ] || { echo "FAIL: the English catalogue was not built into $data/locale"; exit 1; }
+ln -s "$(cd "$data" && pwd)/locale" "$work/locale"
 export LIBGL_ALWAYS_SOFTWARE=1
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -55,8 +58,26 @@ check() {
 }
 
 # The main menu once its entries stand (frame 60 on), the first entry highlighted.
-shoot title_menu 75 800x600+0+0
+shoot title_menu 75 800x600+0+0 --lang ja
 check title_menu
 # The side panel of a NORMAL game with the Sword loadout, 20 frames in, nothing pressed.
-shoot side_panel 20 330x600+470+0 --quick-start 1,0,0
+shoot side_panel 20 330x600+470+0 --quick-start 1,0,0 --lang ja
 check side_panel
+
+# Key scripts: ESC 50 frames into a game; the help page (Option, then Help) once it has slid in.
+printf '49 -\n1 ESC\n' >"$work/pause.txt"
+printf '59 -\n1 DOWN\n1 -\n1 DOWN\n1 -\n1 DOWN\n1 -\n40 -\n1 Z\n80 -\n1 DOWN\n1 -\n1 DOWN\n1 -\n1 DOWN\n1 -\n1 DOWN\n1 -\n1 Z\n' \
+  >"$work/help.txt"
+# The title in English (title_menu above is the Japanese one).
+shoot title_menu_en 75 800x600+0+0 --lang en
+check title_menu_en
+for lang in ja en; do
+  # The pause menu over the frozen stage 1 of an EASY game.
+  shoot "pause_menu_$lang" 60 300x150+0+20 --quick-start 0,0,0 --script "$work/pause.txt" --lang "$lang"
+  check "pause_menu_$lang"
+  shoot "help_page_$lang" 300 500x320+300+280 --script "$work/help.txt" --lang "$lang"
+  check "help_page_$lang"
+  # The opening dialogue of stage 1: the heroine and the first line in the message box.
+  shoot "dialogue_$lang" 340 470x230+0+350 --quick-start 0,0,0 --lang "$lang"
+  check "dialogue_$lang"
+done

@@ -37,7 +37,14 @@ PY
   [ -f "$work/hiscore.dat" ] || fail "$name: hiscore.dat was not written at exit"
 }
 
-shoot title 300
+shoot title 300 --lang en --dump "$work/title.json" --dump-at 299 --dump-texts
+# The drawn-text record of the windowed game: the title's entries, in drawing order.
+python3 - "$work/title.json" <<'PY' || fail "the title's drawn texts"
+import json, sys
+texts = json.loads(open(sys.argv[1]).readline())["texts"]
+assert texts[:5] == ["Game Start", "Practice Start", "Music Room", "Option", "Exit"], texts
+print("title texts:", texts)
+PY
 shoot stage 600 --quick-start 1,0,0 --seed 5
 if [ -n "${WANDFIRE_SCREENSHOTS:-}" ]; then cp "$work"/*.png "$WANDFIRE_SCREENSHOTS"/; fi
 echo "window: all checks passed"

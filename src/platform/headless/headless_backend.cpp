@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/text_capture.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 
@@ -104,6 +105,7 @@ DrawCall* Record(DrawOp op, int handle) {
 }
 
 void RecordText(int x, int y, const char* text, uint32_t color, int font) {
+    CaptureDrawnText(text);
     DrawCall* d = Record(DRAW_TEXT, font);
     if (!d) return;
     d->x[0] = x;
@@ -152,6 +154,7 @@ int ProcessMessages() { return quitSignalled ? -1 : 0; }
 
 int ClearScreen() {
     hl.drawCount = 0;
+    ClearCapturedTexts();
     return 0;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/sjis_text.h"
+#include "platform/common/text_capture.h"
 #include "platform/platform.h"
 
 namespace sdlbk {
@@ -229,8 +231,8 @@ std::string FindFontFile(const char* family);
 int InitText();
 void ShutdownText();
 void FreeAllTextCache();
-// Shift-JIS to UTF-8 into out (always terminated); invalid bytes become '?'.
-void SjisToUtf8(const char* sjis, char* out, size_t outSize);
+// Shift-JIS to UTF-8, shared with the headless backend (platform/common/sjis_text.h).
+using ::SjisToUtf8;
 
 int InitSound();
 void ShutdownSound();

@@ -203,6 +203,7 @@ void FreeFont(int handle) {
 }
 
 void DrawText(int x, int y, const char* textSjis, uint32_t color, int font) {
+    CaptureDrawnText(textSjis);
     DrawUtf8(x, y, textSjis, color, font);
 }
 
@@ -212,5 +213,6 @@ void DrawTextF(int x, int y, uint32_t color, int font, const char* formatSjis, .
     va_start(args, formatSjis);
     std::vsnprintf(text.formatted, sizeof text.formatted, formatSjis, args);
     va_end(args);
+    CaptureDrawnText(text.formatted);
     DrawUtf8(x, y, text.formatted, color, font);
 }

@@ -199,6 +199,7 @@ int ClearScreen() {
     FlushBatch();
     QueueClear();
     ResetDrawCallCount();
+    ClearCapturedTexts();
     return 0;
 }
 

@@ -1,14 +1,12 @@
-// Shift-JIS (code page 932, as the game's texts are written) to UTF-8 for SDL_ttf and the
-// message box, through glibc's iconv. Main thread only.
+// Shift-JIS (code page 932, as the game's texts are written) to UTF-8 for SDL_ttf, the message
+// box and the drawn-text record, through glibc's iconv. Main thread only.
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_internal.h"
-
-namespace sdlbk {
+#include "platform/common/sjis_text.h"
 
 namespace {
 iconv_t converter = reinterpret_cast<iconv_t>(-1);
@@ -54,5 +52,3 @@ void SjisToUtf8(const char* sjis, char* out, size_t outSize) {
     }
     *op = 0;
 }
-
-}  // namespace sdlbk

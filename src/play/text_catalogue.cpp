@@ -1,0 +1,137 @@
+// Reading a GNU .mo catalogue (magic, string count, two tables of length/offset pairs) into a
+// sorted index over the file's own bytes, and the look-up behind every translated text.
+#include "play/text_catalogue.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "play/language.h"
+
+const char ENGLISH_CATALOGUE_PATH[] = "locale/en/LC_MESSAGES/wandfire.mo";
+
+namespace {
+
+constexpr uint32_t MO_MAGIC = 0x950412de;
+
+struct Entry {
+    const char* original;
+    const char* translation;
+};
+
+struct Catalogue {
+    std::vector<char> bytes;        // the whole file, every string NUL-terminated inside it
+    std::vector<Entry> entries;     // sorted by original, bytewise
+};
+
+Catalogue catalogue;
+
+bool Before(const Entry& a, const Entry& b) { return std::strcmp(a.original, b.original) < 0; }
+
+int Fail(char* error, size_t errorSize, const char* path, const char* why) {
+    std::snprintf(error, errorSize, "%s: %s", path, why);
+    return -1;
+}
+
+struct MoReader {
+    const std::vector<char>& bytes;
+    bool swapped;
+
+    uint32_t Word(size_t at) const {
+        uint32_t w;
+        std::memcpy(&w, bytes.data() + at, 4);
+        return swapped ? __builtin_bswap32(w) : w;
+    }
+    // String i of the table at tableOffset, or nullptr when it lies outside the file or is not
+    // NUL-terminated where its length says.
+    const char* String(uint32_t tableOffset, uint32_t i) const {
+        const uint64_t slot = tableOffset + 8ull * i;
+        if (slot + 8 > bytes.size()) return nullptr;
+        const uint64_t length = Word(slot), offset = Word(slot + 4);
+        if (offset + length + 1 > bytes.size() || bytes[offset + length] != 0) return nullptr;
+        return bytes.data() + offset;
+    }
+};
+
+int ReadFile(const char* path, std::vector<char>& out) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return -1;
+    char block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) out.insert(out.end(), block, block + got);
+    const int failed = std::ferror(file);
+    std::fclose(file);
+    return failed ? -1 : 0;
+}
+
+// The header (the translation of "") must declare Shift-JIS, or the originals would not match.
+int HeaderIsShiftJis(const char* header) {
+    const char* charset = std::strstr(header, "charset=");
+    if (!charset) return 0;
+    charset += 8;
+    for (const char* name : {"CP932", "SHIFT_JIS", "SHIFT-JIS", "SJIS"})
+        if (strncasecmp(charset, name, std::strlen(name)) == 0) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int LoadCatalogue(const char* path, char* error, size_t errorSize) {
+    UnloadCatalogue();
+    Catalogue loaded;
+    if (ReadFile(path, loaded.bytes) != 0) return Fail(error, errorSize, path, std::strerror(errno));
+    if (loaded.bytes.size() < 28) return Fail(error, errorSize, path, "too short for a message catalogue");
+    uint32_t magic;
+    std::memcpy(&magic, loaded.bytes.data(), 4);
+    if (magic != MO_MAGIC && magic != __builtin_bswap32(MO_MAGIC))
+        return Fail(error, errorSize, path, "not a GNU message catalogue (.mo)");
+    MoReader mo{loaded.bytes, magic != MO_MAGIC};
+    const uint32_t count = mo.Word(8), originals = mo.Word(12), translations = mo.Word(16);
+    if (count > loaded.bytes.size() / 16) return Fail(error, errorSize, path, "damaged (string count)");
+    const char* header = "";
+    for (uint32_t i = 0; i < count; i++) {
+        const char* original = mo.String(originals, i);
+        const char* translation = mo.String(translations, i);
+        if (!original || !translation) return Fail(error, errorSize, path, "damaged (string table)");
+        if (original[0] == 0) header = translation;
+        else loaded.entries.push_back({original, translation});
+    }
+    if (!HeaderIsShiftJis(header)) return Fail(error, errorSize, path, "not written in Shift-JIS (CP932)");
+    std::sort(loaded.entries.begin(), loaded.entries.end(), Before);
+    catalogue = std::move(loaded);   // the entries point into the moved buffer, which keeps its storage
+    return 0;
+}
+
+void UnloadCatalogue() {
+    catalogue.entries.clear();
+    catalogue.bytes.clear();
+}
+
+int CatalogueSize() { return static_cast<int>(catalogue.entries.size()); }
+
+const char* FindTranslation(const char* originalSjis) {
+    if (!originalSjis || !originalSjis[0]) return nullptr;
+    const Entry key{originalSjis, nullptr};
+    auto it = std::lower_bound(catalogue.entries.begin(), catalogue.entries.end(), key, Before);
+    if (it == catalogue.entries.end() || std::strcmp(it->original, originalSjis) != 0) return nullptr;
+    return it->translation[0] ? it->translation : nullptr;
+}
+
+const char* Tr(const char* textSjis) {
+    if (gameLanguage != LANGUAGE_ENGLISH) return textSjis;
+    const char* translation = FindTranslation(textSjis);
+    return translation ? translation : textSjis;
+}
+
+void SetUpLanguage(int language) {
+    gameLanguage = language;
+    if (language != LANGUAGE_ENGLISH) return;
+    char error[512];
+    if (LoadCatalogue(ENGLISH_CATALOGUE_PATH, error, sizeof error) != 0)
+        std::fprintf(stderr, "wandfire: no English texts (%s); the Japanese texts are shown\n", error);
+}
