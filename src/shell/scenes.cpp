@@ -6,6 +6,7 @@
 #include "play/play_state.h"
 #include "player/collision.h"
 #include "presentation/play_screen.h"
+#include "play/stage_texts.h"
 #include "presentation/stage_background.h"
 #include "shell/shell_state.h"
 
@@ -36,6 +37,13 @@ void DrawFrozenPlay(const GameWorld& world) {
     SetBlendMode(BLEND_NONE, 0);
 }
 
+// The side panel over the pause or continue menu: it shows the tally but never pays a bonus.
+void DrawSidePanelBehindMenu(const GameWorld& world) {
+    sidePanelBehindMenu = 1;
+    DrawSidePanel(world);
+    sidePanelBehindMenu = 0;
+}
+
 }  // namespace
 
 void BeginGame(GameWorld& world) {
@@ -57,7 +65,7 @@ void RunScene(GameWorld& world) {
     case SCENE_PAUSE:
         DrawFrozenPlay(world);
         if (PauseMenu()) BeginGame(world);
-        DrawSidePanel(world);
+        DrawSidePanelBehindMenu(world);
         break;
     case SCENE_ENDING:
         if (EndingScene()) Scene = SCENE_TITLE;
@@ -72,7 +80,7 @@ void RunScene(GameWorld& world) {
             world.player.mPower = 60;
             score = 0;
         }
-        DrawSidePanel(world);
+        DrawSidePanelBehindMenu(world);
         break;
     case SCENE_OPTION:
         OptionMenu(world);
