@@ -49,6 +49,10 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
+    bool noMiss = false;
+    if (!hasWindow)   // a testing aid of the headless runner; the game has no such option
+        app.add_flag("--no-miss", noMiss,
+                     "testing aid: nothing hits the ship, so random play reaches the bosses and the ending");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -63,8 +67,11 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     }
     if (windowed) options.windowed = 1;
     if (fullscreen) options.windowed = 0;
+    options.noMiss = noMiss ? 1 : 0;
     if (!dumpAt.empty()) {
         if (!ParseIntList(dumpAt, options.dumpAt)) return Fail("--dump-at: expected frame numbers such as 100,200");
+        for (int frame : options.dumpAt)
+            if (frame < 0) return Fail("--dump-at: frame " + std::to_string(frame) + " is negative; frames count from 0");
         if (options.dumpPath.empty()) return Fail("--dump-at needs --dump FILE");
     }
     if (!quickStart.empty()) {

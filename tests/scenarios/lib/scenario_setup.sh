@@ -8,3 +8,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
 fail() { echo "FAIL: $*"; exit 1; }
+# Replaces the link to "skyvane material/" in the working directory by a folder of links to every
+# file but the one named.
+material_without() {
+  rm -rf "$work/skyvane material"
+  mkdir "$work/skyvane material"
+  local f
+  for f in "$data/skyvane material"/*; do ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$work/skyvane material/"; done
+  rm "$work/skyvane material/$1"
+}
