@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench soak clean
 
 all: build
 
@@ -15,7 +15,7 @@ build: setup
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make run: no display to open the game window on (DISPLAY is not set); run it from a desktop session" >&2; \
+	  echo "make run: no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run it from a desktop session" >&2; \
 	  exit 1; fi
 	@cd $(BUILD)/data && ../wandfire
 
@@ -25,5 +25,10 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# make soak MINUTES=N: N minutes of random play under ASan/UBSan (its own build directory, build-soak).
+MINUTES ?= 10
+soak: build
+	@bash tools/soak.sh $(BUILD) $(MINUTES) $(BUILD)-soak
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BUILD)-soak
