@@ -6,6 +6,7 @@ a seed, and a style: --no-miss play from a quick start, real play with misses an
 start at the title with random menu keys. A run is a report when the runner exits with an
 unexpected code or its stderr holds a sanitizer's message; its files are kept in the soak directory."""
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -19,33 +20,32 @@ SANITIZER_MARKS = ("runtime error", "AddressSanitizer", "LeakSanitizer", "Undefi
 
 
 def play_keys(rng, frames, pause_rate):
-    """Mostly firing, wandering about the lower field, with sub-weapons, bombs and rare pauses."""
-    lines, total, x = [], 0, 0
+    """Firing while sweeping left and right across the middle of the field, just under where the
+    bosses fly, so the sword's reach and the laser's beam both meet them. Every 1500 frames or so
+    the ship is driven into the bottom-left corner and back up to the middle (the walls stop it,
+    so the script knows where it is without seeing the game). Fire is let go now and then, which
+    moves dialogues on; sub-weapons, bombs and rare pauses (which resume at once) are mixed in."""
+    lines, total, since_corner = [], 0, 10**9
     while total < frames:
-        n = rng.randint(3, 40)
+        if since_corner > rng.randint(1200, 1800):
+            lines += ["100 DOWN+LEFT", "1 -", "48 UP+Z", "32 RIGHT+Z"]
+            total += 181
+            since_corner = 0
         if rng.random() < pause_rate:
-            lines.append("1 ESC")                       # pause, then a few menu keys
-            lines.append(f"{rng.randint(5, 60)} -")
-            lines.append(f"1 {rng.choice(['Z', 'DOWN', 'UP', 'X', 'ESC'])}")
-            lines.append("1 -")
-            lines.append("1 Z")
-            total += 4
-        keys = []
-        # Keep the ship roughly under the middle of the field so its shots meet the bosses.
-        horizontal = rng.choice(["LEFT", "RIGHT", ""]) if abs(x) < 60 else ("LEFT" if x > 0 else "RIGHT")
-        x += {"LEFT": -n, "RIGHT": n, "": 0}[horizontal]
-        vertical = rng.choice(["", "", "UP", "DOWN"])
-        keys += [k for k in (vertical, horizontal) if k]
-        if rng.random() < 0.93:
-            keys.append("Z")
-        if rng.random() < 0.3:
-            keys.append("SHIFT")
-        if rng.random() < 0.05:
+            lines += ["1 ESC", f"{rng.randint(5, 60)} -", "1 Z"]   # the cursor starts on resume
+            total += rng.randint(5, 60) + 2
+        n = rng.randint(6, 16)
+        keys = ["LEFT" if (total // 16) % 4 in (0, 3) else "RIGHT"]
+        if rng.random() < 0.2:
+            keys.append(rng.choice(["UP", "DOWN"]))
+        keys.append("Z")
+        if rng.random() < 0.1:
             keys.append(rng.choice(["A", "S"]))
-        if rng.random() < 0.015:
+        if rng.random() < 0.04:
             keys.append("X")
-        lines.append(f"{n} {'+'.join(keys) if keys else '-'}")
-        total += n
+        lines += [f"{n} {'+'.join(keys)}", "1 -"]
+        total += n + 1
+        since_corner += n + 1
     return lines
 
 
@@ -67,12 +67,12 @@ def menu_keys(rng, frames):
 def one_run(args, index, rng):
     level, loadout, practice = index % 3, (index // 3) % 2, (index // 6) % 4
     seed = rng.randint(0, 2**31 - 1)
-    style = rng.choices(["no-miss", "real", "menus"], weights=[70, 15, 15])[0]
+    style = {5: "real", 7: "menus"}.get(index % 8, "no-miss")
     if style == "menus":
         frames = 20000
         keys = menu_keys(rng, frames)
     else:
-        frames = 42000 if practice == 0 else 14000
+        frames = 130000 if practice == 0 else 30000
         keys = play_keys(rng, frames, 0.0005 if style == "no-miss" else 0.003)
     name = f"run{index:05d}"
     script = os.path.join(args.work, name + ".keys")
@@ -83,7 +83,7 @@ def one_run(args, index, rng):
            "--dump", dump, "--dump-at", ",".join(str(f) for f in range(100, frames + 1, 100))]
     if style != "menus":
         cmd += ["--quick-start", f"{level},{loadout},{practice}"]
-    if style != "real" and rng.random() < 0.9:
+    if style == "no-miss" or (style == "menus" and rng.random() < 0.5):
         cmd.append("--no-miss")
     try:
         proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=900)
@@ -124,37 +124,60 @@ def one_run(args, index, rng):
     return result
 
 
+class Tally:
+    """What the finished runs add up to."""
+
+    def __init__(self, out):
+        self.out = out
+        self.runs = self.frames = self.reports = self.boss3 = self.endings = 0
+        self.scenes, self.combos, self.cleared = set(), set(), {1: 0, 2: 0, 3: 0}
+
+    def add(self, r, index):
+        self.runs += 1
+        self.frames += r["frames"]
+        self.scenes |= r["scenes"]
+        self.combos.add(index % 24)
+        self.boss3 += r["stage3Boss"]
+        self.endings += r["ending"]
+        for s in r["stagesCleared"]:
+            self.cleared[s] += 1
+        if r["report"]:
+            self.reports += 1
+            print(f"soak: run {index}: {r['report']} (kept in {self.out}/run{index:05d})", flush=True)
+
+    def print(self):
+        print(f"soak: {self.runs} runs, {self.frames} frames, {self.reports} reports; {len(self.combos)} of 24 "
+              f"level/loadout/practice combinations; scenes seen: {', '.join(SCENES[s] for s in sorted(self.scenes))}")
+        print(f"soak: stages cleared: stage 1 in {self.cleared[1]}, stage 2 in {self.cleared[2]}, stage 3 in "
+              f"{self.cleared[3]} runs; stage 3 boss reached in {self.boss3} runs; the ending in {self.endings} runs")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--runner", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--out", required=True)
     p.add_argument("--minutes", type=float, default=10)
+    p.add_argument("--jobs", type=int, default=2)
     args = p.parse_args()
-    rng = random.Random(int(time.time()))
+    seed = int(time.time())
+    print(f"soak: seed {seed}, {args.jobs} runs at a time, {args.minutes} minutes", flush=True)
+    rng = random.Random(seed)
     deadline = time.monotonic() + args.minutes * 60
-    runs = frames = reports = boss3 = endings = 0
-    scenes, combos, cleared = set(), set(), {1: 0, 2: 0, 3: 0}
+    tally = Tally(args.out)
+    # Each run gets its own generator, drawn from the soak's, so runs in parallel stay reproducible.
+    pool = concurrent.futures.ThreadPoolExecutor(args.jobs)
+    pending = {}
     index = 0
-    while time.monotonic() < deadline:
-        r = one_run(args, index, rng)
-        runs += 1
-        frames += r["frames"]
-        scenes |= r["scenes"]
-        combos.add(index % 24)
-        boss3 += r["stage3Boss"]
-        endings += r["ending"]
-        for s in r["stagesCleared"]:
-            cleared[s] += 1
-        if r["report"]:
-            reports += 1
-            print(f"soak: run {index}: {r['report']} (kept in {args.out}/run{index:05d})", flush=True)
-        index += 1
-    print(f"soak: {runs} runs, {frames} frames, {reports} reports; {len(combos)} of 24 level/loadout/practice "
-          f"combinations; scenes seen: {', '.join(SCENES[s] for s in sorted(scenes))}")
-    print(f"soak: stages cleared: stage 1 {cleared[1]}, stage 2 {cleared[2]}, stage 3 {cleared[3]} runs; "
-          f"stage 3 boss reached in {boss3} runs; the ending in {endings} runs")
-    return 1 if reports else 0
+    while pending or time.monotonic() < deadline:
+        while len(pending) < args.jobs and time.monotonic() < deadline:
+            pending[pool.submit(one_run, args, index, random.Random(rng.random()))] = index
+            index += 1
+        done, _ = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+        for future in done:
+            tally.add(future.result(), pending.pop(future))
+    tally.print()
+    return 1 if tally.reports else 0
 
 
 if __name__ == "__main__":
