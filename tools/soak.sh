@@ -5,6 +5,8 @@
 # the bosses and the ending; some play for real (misses, continues, game over) and some start at the
 # title and wander the menus. Prints the frames run and the reports found, and keeps each report's
 # log, key script and command line in the soak directory. Exit code 1 when anything was reported.
+# No run starts after N minutes; the runs in progress then play to their end (a full game takes
+# about 130,000 frames, several minutes under the sanitizers).
 # Arguments: the regular build directory (for the game data), minutes, the soak build directory.
 set -euo pipefail
 build="${1:-build}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the sanitized headless runner with random key scripts until the time is up (see soak.sh).
 
-Each run picks its level, loadout and practice stage in turn (so a long enough soak covers all 24),
-a seed, and a style: --no-miss play from a quick start, real play with misses and continues, or a
-start at the title with random menu keys. A run is a report when the runner exits with an
+Even runs are full games with --no-miss (level and loadout in turn); odd runs take the practice
+stages in turn, with --no-miss, real play (misses, continues) or a start at the title with random
+menu keys, so a long enough soak covers all 24 level/loadout/practice combinations. A run is a
+report when the runner exits with an
 unexpected code or its stderr holds a sanitizer's message; its files are kept in the soak directory."""
 import argparse
 import concurrent.futures
@@ -65,9 +66,15 @@ def menu_keys(rng, frames):
 
 
 def one_run(args, index, rng):
-    level, loadout, practice = index % 3, (index // 3) % 2, (index // 6) % 4
+    # Even runs are full games (long: they reach the ending), odd runs the shorter practice stages,
+    # real play and menu wandering, so a soak of a few minutes already meets every kind of run.
+    k = index // 2
+    if index % 2 == 0:
+        level, loadout, practice, style = k % 3, (k // 3) % 2, 0, "no-miss"
+    else:
+        level, loadout, practice = k % 3, (k // 3) % 2, 1 + k % 3
+        style = ("no-miss", "real", "no-miss", "menus")[k % 4]
     seed = rng.randint(0, 2**31 - 1)
-    style = {5: "real", 7: "menus"}.get(index % 8, "no-miss")
     if style == "menus":
         frames = 20000
         keys = menu_keys(rng, frames)
@@ -90,7 +97,8 @@ def one_run(args, index, rng):
         rc, err = proc.returncode, proc.stderr.decode("utf-8", "replace")
     except subprocess.TimeoutExpired as e:
         rc, err = "timeout", (e.stderr or b"").decode("utf-8", "replace")
-    result = {"frames": 0, "scenes": set(), "stage3Boss": False, "ending": False, "stagesCleared": set(),
+    result = {"combo": (level, loadout, practice) if style != "menus" else None, "frames": 0, "scenes": set(),
+              "stage3Boss": False, "ending": False, "stagesCleared": set(),
               "report": None}
     try:
         with open(dump) as f:
@@ -136,7 +144,8 @@ class Tally:
         self.runs += 1
         self.frames += r["frames"]
         self.scenes |= r["scenes"]
-        self.combos.add(index % 24)
+        if r["combo"]:
+            self.combos.add(r["combo"])
         self.boss3 += r["stage3Boss"]
         self.endings += r["ending"]
         for s in r["stagesCleared"]:
@@ -146,8 +155,8 @@ class Tally:
             print(f"soak: run {index}: {r['report']} (kept in {self.out}/run{index:05d})", flush=True)
 
     def print(self):
-        print(f"soak: {self.runs} runs, {self.frames} frames, {self.reports} reports; {len(self.combos)} of 24 "
-              f"level/loadout/practice combinations; scenes seen: {', '.join(SCENES[s] for s in sorted(self.scenes))}")
+        print(f"soak: {self.runs} runs, {self.frames} frames, {self.reports} reports; {len(self.combos)} of the 24 "
+              f"level/loadout/practice combinations played; scenes seen: {', '.join(SCENES[s] for s in sorted(self.scenes))}")
         print(f"soak: stages cleared: stage 1 in {self.cleared[1]}, stage 2 in {self.cleared[2]}, stage 3 in "
               f"{self.cleared[3]} runs; stage 3 boss reached in {self.boss3} runs; the ending in {self.endings} runs")
 
