@@ -4,8 +4,8 @@
 Even runs are full games with --no-miss (level and loadout in turn); odd runs take the practice
 stages in turn, with --no-miss, real play (misses, continues) or a start at the title with random
 menu keys, so a long enough soak covers all 24 level/loadout/practice combinations. A run is a
-report when the runner exits with an
-unexpected code or its stderr holds a sanitizer's message; its files are kept in the soak directory."""
+report when the runner exits with an unexpected code or its stderr holds a sanitizer's message; its
+files are kept in the soak directory."""
 import argparse
 import concurrent.futures
 import json
