@@ -194,7 +194,8 @@ void ReportLoadFailure(const AssetRequest& request) { ReportOnce(request, "it is
 void SetLoadingFrameLimit(int frames) { loadingFrameLimit = frames; }
 
 int LoadingRanOut() {
-    if (loadingFrameLimit >= 0 && loadingFramesRetrying >= loadingFrameLimit) ranOut = 1;
+    // Only a wait for a failed file counts: --frames 0 still loads a complete set of files.
+    if (loadingFrameLimit >= 0 && loadingFramesRetrying > 0 && loadingFramesRetrying >= loadingFrameLimit) ranOut = 1;
     return ranOut;
 }
 
