@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench clean install uninstall package package-check refresh-replays
+.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays
 
 all: build
 
@@ -17,7 +17,7 @@ build: setup
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make run: no display to open the game window on (DISPLAY is not set); run it from a desktop session" >&2; \
+	  echo "make run: no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run it from a desktop session" >&2; \
 	  exit 1; fi
 	@cd $(BUILD)/data && ../wandfire
 
@@ -53,5 +53,10 @@ refresh-replays: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@BUILD=$(abspath $(BUILD)) bash tools/refresh_replays.sh
 
+# make soak MINUTES=N: N minutes of random play under ASan/UBSan (its own build directory, build-soak).
+MINUTES ?= 10
+soak: build
+	@bash tools/soak.sh $(BUILD) $(MINUTES) $(BUILD)-soak
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BUILD)-soak

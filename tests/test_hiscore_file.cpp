@@ -1,6 +1,7 @@
 // "hiscore.dat": lenient parsing of every shape of file, the exact written format, and safe replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -155,4 +156,19 @@ TEST(HiscoreFile, FailedWriteLeavesOldStateAndNoTemporaryFile) {
     hiscore[0] = 9;
     EXPECT_EQ(ReadHiscoreFileAt(blocked.c_str()), 0);
     EXPECT_EQ(hiscore[0], 0);
+}
+
+TEST(HiscoreFile, StaleTemporariesOfAnInterruptedSaveAreRemovedAndNothingElse) {
+    // A kill during the save left "hiscore.dat.XXXXXX" files behind, and nothing removed them.
+    std::string dir = MakeTempDir();
+    const char* stale[] = {"hiscore.dat.a1B2c3", "hiscore.dat.ZZZZZZ", "hiscore.dat.000000"};
+    const char* kept[] = {"hiscore.dat", "hiscore.dat.abcde", "hiscore.dat.abcdefg", "hiscore.dat.ab-cd_",
+                          "hiscore.dat.bak123x", "xhiscore.dat.abcdef", "hiscore.datXabcdef", "other.txt"};
+    for (const char* name : stale) WriteTextFile(dir + "/" + name, "1\n");
+    for (const char* name : kept) WriteTextFile(dir + "/" + name, "1\n");
+    ASSERT_EQ(mkdir((dir + "/hiscore.dat.dirdir").c_str(), 0755), 0);   // the right name, but a directory
+    ASSERT_EQ(symlink((dir + "/other.txt").c_str(), (dir + "/hiscore.dat.link00").c_str()), 0);
+    EXPECT_EQ(RemoveStaleHiscoreTemporariesAt((dir + "/hiscore.dat").c_str()), 3);
+    EXPECT_EQ(CountEntries(dir), 8 + 2);
+    for (const char* name : kept) EXPECT_EQ(ReadTextFile(dir + "/" + name), "1\n") << name;
 }

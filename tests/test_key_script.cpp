@@ -51,6 +51,19 @@ TEST(KeyScript, MalformedLinesNameTheLine) {
     }
 }
 
+TEST(KeyScript, ErrorShowsAShortEscapedExcerptOfTheLine) {
+    // A 4 MB line of terminal escape codes gave a 4 MB message that steered the terminal.
+    std::string line = "1 \x1b]0;owned\x07\x1b[2J";
+    line += std::string(4 << 20, 'Z');
+    KeyScript script;
+    std::string error;
+    ASSERT_NE(ParseKeyScript(line + "\n", script, error), 0);
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_NE(error.find("got '1 \\x1B]0;owned\\x07\\x1B[2JZZZ"), std::string::npos) << error;
+    EXPECT_NE(error.find("...'"), std::string::npos) << error;
+    for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(c);
+}
+
 TEST(KeyScript, UnreadableFileIsAnError) {
     KeyScript script;
     std::string error;

@@ -98,12 +98,29 @@ TEST(MqoParse, RejectsBrokenFiles) {
         {header + object + " face 1 {\n 3 V(0 1)\n }\n}\nEof\n", "too few indices"},
         {header + "Object \"o\" {\n vertex 2 {\n 0 0 0\n }\n}\n", "vertex count mismatch"},
         {header + object + " face 1 {\n 3 V(0 1 2)\n", "unterminated face chunk"},
+        // Every number is checked: NaN and infinity, fractions and out-of-range values where a whole
+        // number is due. The first was a crash: V(nan ...) passed the bounds check and read far away.
+        {header + object + " face 1 {\n 3 V(nan 1 2)\n }\n}\nEof\n", "NaN vertex index"},
+        {header + object + " face 1 {\n 3 V(0 -1 2)\n }\n}\nEof\n", "negative vertex index"},
+        {header + object + " face 1 {\n 3 V(0 1.5 2)\n }\n}\nEof\n", "fractional vertex index"},
+        {header + object + " face 1 {\n 3 V(0 1 99999999999999999999)\n }\n}\nEof\n", "huge vertex index"},
+        {header + object + " face 1 {\n 3 V(0 1 2 0)\n }\n}\nEof\n", "more indices than corners"},
+        {header + object + " face 1 {\n 3 V(0 1 2) M(nan)\n }\n}\nEof\n", "NaN material"},
+        {header + object + " face 1 {\n 3 V(0 1 2) UV(0 0 inf 0 0 1)\n }\n}\nEof\n", "infinite UV"},
+        {header + object + " face 1 {\n nan V(0 1 2)\n }\n}\nEof\n", "NaN corner count"},
+        {header + "Object \"o\" {\n vertex 3 {\n 0 0 0\n 1 nan 0\n 0 1 0\n }\n}\nEof\n", "NaN coordinate"},
+        {header + "Object \"o\" {\n vertex 3 {\n 0 0 0\n 1 1e39 0\n 0 1 0\n }\n}\nEof\n", "float overflow"},
+        {header + "Object \"o\" {\n vertex nan {\n 0 0 0\n }\n}\nEof\n", "NaN vertex count"},
+        {header + "Object \"o\" {\n vertex -1 {\n }\n}\nEof\n", "negative vertex count"},
+        {header + "Material 1 {\n \"m\" col(1 nan 1 1)\n}\nEof\n", "NaN colour"},
+        {header + "Material 1 {\n \"m\" dif(inf)\n}\nEof\n", "infinite diffuse"},
+        {header + "Material 1e9 {\n}\nEof\n", "fractional material count"},
     };
     for (const auto& c : cases) {
         MqoModel model;
         std::string error;
         EXPECT_FALSE(ParseMqo(c.text, &model, &error)) << c.why;
-        EXPECT_FALSE(error.empty()) << c.why;
+        EXPECT_EQ(error.compare(0, 5, "line "), 0) << c.why << ": " << error;
     }
 }
 

@@ -165,4 +165,33 @@ TEST_F(PauseContinueTest, RetryRestartsTheGameThroughTheSceneDispatch) {
     EXPECT_EQ(continuesLeft, 3);
 }
 
+TEST_F(PauseContinueTest, ClearBonusIsPaidInThePlayFrameAfterAPauseAtTheBonusTime) {
+    // Pausing in the play frame that ends with StageTimer 7500 used to pay the bonus in the pause
+    // scene's resume frame; it belongs to the next play frame, the one that runs with 7500.
+    std::unique_ptr<GameWorld> world(NewBuiltWorld());
+    Difficulty = DIFFICULTY_EASY;
+    practiceStage = 1;
+    StartGame(*world);
+    StageTimer = 7499;
+    Scene = SCENE_PLAY;
+    BeginFrame({KEY_ESCAPE});
+    RunScene(*world);
+    ASSERT_EQ(Scene, SCENE_PAUSE);
+    ASSERT_EQ(StageTimer, 7500);
+    const int before = score;
+    BeginFrame({});
+    RunScene(*world);
+    BeginFrame({KEY_Z});   // resume
+    RunScene(*world);
+    ASSERT_EQ(Scene, SCENE_PLAY);
+    EXPECT_EQ(score, before);
+    BeginFrame({});
+    RunScene(*world);
+    EXPECT_EQ(StageTimer, 7501);
+    EXPECT_EQ(score, before + 50000);
+    BeginFrame({});
+    RunScene(*world);
+    EXPECT_EQ(score, before + 50000);
+}
+
 }  // namespace

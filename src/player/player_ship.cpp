@@ -145,8 +145,10 @@ void MovePlayer(Player& p) {
     p.present = 1;
 }
 
+int shipNeverHit = 0;
+
 void HitPlayer(Player& p, double direction) {
-    if (p.invulnTimer > 0 || p.deathTimer > 0) return;
+    if (shipNeverHit || p.invulnTimer > 0 || p.deathTimer > 0) return;
     p.deathTimer = GRACE_SUB_STEPS;
     p.driftX = std::cos(direction) * DRIFT_SPEED;
     p.driftY = std::sin(direction) * DRIFT_SPEED;

@@ -9,6 +9,7 @@
 
 int currentTrack = -1;
 int stageBonusPaidAt = -1;
+int sidePanelBehindMenu = 0;
 
 namespace {
 
@@ -57,7 +58,9 @@ void DrawStageTexts(const Player& player) {
         const int bonusTime = BONUS_TIMES[stage];
         const int fullGameFinale = stage == 3 && practiceStage == 0;
         // Added once: the pause and continue screens draw this too, but only a play frame adds it.
-        if (t == bonusTime && Scene == SCENE_PLAY && stageBonusPaidAt != t) {
+        // Mended: the menu's frame that resumes play has Scene back at play already, and used to pay
+        // the bonus there, one frame before the play frame in which StageTimer reaches the bonus time.
+        if (t == bonusTime && Scene == SCENE_PLAY && !sidePanelBehindMenu && stageBonusPaidAt != t) {
             stageBonusPaidAt = t;
             score += ClearBonus(stage);
             if (fullGameFinale) score += player.lives * 100000 + player.bombs * 40000;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,11 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/world.h"
+#include "player/player.h"
 #include "shell/asset_catalogue.h"
 #include "shell/data_location.h"
+#include "shell/exit_guard.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_settings.h"
 #include "shell/game_world.h"
@@ -42,14 +47,26 @@ const char START_CAPTION[] = "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x90\xdd\x
 
 struct DumpWriter {
     FILE* file = nullptr;
+    std::string path;               // as given on the command line, for messages
     std::vector<int> frames;
     int withTexts = 0;
+    int failed = 0;                 // a line could not be written: said once, and no more lines
 
     void Write(const GameWorld& world, int framesRun) {
-        if (!file) return;
+        if (!file || failed) return;
         std::string line = DumpGameState(world, framesRun, loadingFramesShown, withTexts);
-        std::fprintf(file, "%s\n", line.c_str());
-        std::fflush(file);
+        if (std::fprintf(file, "%s\n", line.c_str()) < 0 || std::fflush(file) != 0) Fail();
+    }
+    // Closes the file; 0, or -1 when any of it could not be written.
+    int Close() {
+        if (file && std::fclose(file) != 0 && !failed) Fail();
+        file = nullptr;
+        return failed ? -1 : 0;
+    }
+    void Fail() {
+        if (!failed)
+            std::fprintf(stderr, "wandfire: cannot write the dump file '%s' (%s)\n", path.c_str(), std::strerror(errno));
+        failed = 1;
     }
     int Wanted(int frame) const {
         for (int f : frames)
@@ -163,6 +180,7 @@ int RunGame(const RunOptions& options) {
     SetHiscorePath(data.hiscorePath);
     // Opened only once every option has been checked, so a bad option leaves no file behind.
     DumpWriter dump;
+    dump.path = options.dumpPath;
     dump.frames = options.dumpAt;
     dump.withTexts = options.dumpTexts;
     if (!dumpPath.empty()) {
@@ -183,7 +201,10 @@ int RunGame(const RunOptions& options) {
     if (options.windowed >= 0) windowMode = options.windowed;
     else if (settings.startWindowed >= 0) windowMode = settings.startWindowed;
     else windowMode = hasWindow && AskYesNo(Tr(START_QUESTION), Tr(START_CAPTION)) ? 0 : 1;
+    RemoveStaleHiscoreTemporaries();
     ReadHiscoreFile();
+    // From here on the scores are known: an exit() from a library (a lost display) still saves them.
+    GuardUnexpectedExit();
     bgmVolume = 100;
     seVolume = 100;
     PlatformConfig config;
@@ -196,7 +217,8 @@ int RunGame(const RunOptions& options) {
     config.padMappingFile = padMappings.c_str();
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
-        if (dump.file) std::fclose(dump.file);
+        EndExitGuard();
+        dump.Close();
         return -1;
     }
     if (options.seedSet) {
@@ -206,6 +228,8 @@ int RunGame(const RunOptions& options) {
     } else {
         SeedRandom(GetTickMs());
     }
+    // --frames N also bounds the loading screen, so a scripted run ends even when a file never loads.
+    SetLoadingFrameLimit(options.frames);
     LoadLoadingScreenAssets();
     SetAsyncLoading(1);
     // The world is large (every slot holds its own bullet arrays): one zeroed allocation for the run.
@@ -215,14 +239,18 @@ int RunGame(const RunOptions& options) {
     FrameTiming timing{};
     RunAssetLoaders();
     SetAsyncLoading(0);
-    int quit = 0;
-    while (!LoadingScreenFrame()) {
-        if (ProcessMessages() == -1) {
+    int quit = LoadingRanOut();
+    while (!quit && !LoadingScreenFrame()) {
+        if (ProcessMessages() == -1 || LoadingRanOut()) {
             quit = 1;
             break;
         }
         WaitOutLoadingFrame();
     }
+    const int loadingUnfinished = LoadingRanOut();
+    if (loadingUnfinished)
+        std::fprintf(stderr, "wandfire: gave up loading after --frames %d frames waiting for a file; never loaded: %s\n",
+                     options.frames, NeverLoadedDescription().c_str());
     score = 0;
     Loadout = LOADOUT_SWORD;
     Difficulty = DIFFICULTY_EASY;
@@ -230,6 +258,7 @@ int RunGame(const RunOptions& options) {
     exitRequested = 0;
     MusicTable[0] = titleMusic;
     Scene = SCENE_TITLE;
+    shipNeverHit = options.noMiss;
     ReplayCursor playback;
     if (playingBack) {
         if (playbackReplay.gameVersion != WANDFIRE_VERSION)
@@ -238,7 +267,7 @@ int RunGame(const RunOptions& options) {
         BeginReplayGame(world, playbackReplay, playback);
     } else if (options.quickStart) {
         StartUpPlay(world, options);
-        StartRecording(recording.recorder);
+        if (!options.noMiss) StartRecording(recording.recorder);   // a game nothing hits is no replay
     }
     int playbackRunning = playingBack;
     int playbackOwesScores = playingBack;     // the real high scores are still to be put back
@@ -284,7 +313,7 @@ int RunGame(const RunOptions& options) {
         RunScene(world);
         RecordFrameState(recording.recorder, world);
         if (recording.recorder.active && (gamesBegun != gamesBefore || !InGameScene(Scene))) recording.End(world);
-        if (gamesBegun != gamesBefore && !playbackRunning) StartRecording(recording.recorder);
+        if (gamesBegun != gamesBefore && !playbackRunning && !options.noMiss) StartRecording(recording.recorder);
         if (playbackRunning) {
             const int desync = options.verify ? CheckReplayFrame(playback, world) : 0;
             if (desync) {
@@ -311,16 +340,18 @@ int RunGame(const RunOptions& options) {
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
         if (shown) PaceFrame(timing);
         if (dump.Wanted(framesRun)) dump.Write(world, framesRun);
+        if (dump.failed) break;
     }
 
     // Shutdown. A game still running when the program ends is recorded up to here.
+    EndExitGuard();
     recording.End(world);
     FreeGameWorld(world);
     dump.Write(world, framesRun);
-    if (dump.file) std::fclose(dump.file);
+    const int dumpWritten = dump.Close() == 0;
     // A replay's scores were never earned: "hiscore.dat" keeps what it had.
     if (playbackOwesScores) EndReplayGame(0);
-    WriteHiscoreFile();
+    const int hiscoreSaved = WriteHiscoreFile() == 0;
     PlatformShutdown();
     if (!recordPath.empty()) {
         std::string error;
@@ -334,5 +365,10 @@ int RunGame(const RunOptions& options) {
             return 1;
         }
     }
-    return exitCode;
+    if (loadingUnfinished) return EXIT_LOADING_UNFINISHED;
+    if (!dumpWritten) return EXIT_DUMP_NOT_WRITTEN;
+    if (exitCode != 0) return exitCode;
+    // The game itself ends as usual (the failure was said on stderr); the runner's caller must see it.
+    if (!hiscoreSaved && !hasWindow) return EXIT_HISCORE_NOT_SAVED;
+    return 0;
 }

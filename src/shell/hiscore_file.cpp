@@ -2,10 +2,12 @@
 // 256-byte line buffer, and replaced atomically so a failed write never loses the old scores.
 #include "shell/hiscore_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -195,6 +197,30 @@ int WriteHiscoreFileAt(const char* path) {
     return 0;
 }
 
+int RemoveStaleHiscoreTemporariesAt(const char* path) {
+    const std::string full(path);
+    const size_t slash = full.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
+    // mkstemp's "XXXXXX" becomes six letters or digits.
+    const std::string prefix = (slash == std::string::npos ? full : full.substr(slash + 1)) + ".";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool temporaryName = true;
+        for (size_t i = prefix.size(); i < name.size(); i++)
+            temporaryName = temporaryName && std::isalnum(static_cast<unsigned char>(name[i]));
+        const std::string candidate = dir + "/" + name;
+        struct stat st;
+        if (temporaryName && lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(candidate.c_str()) == 0)
+            removed++;
+    }
+    closedir(d);
+    return removed;
+}
+
 void SetHiscorePath(const std::string& path) { hiscorePath = path; }
 
 void ReadHiscoreFile() {
@@ -207,17 +233,21 @@ void ReadHiscoreFile() {
     ReadHiscoreFileAt(hiscorePath.c_str());
 }
 
-void WriteHiscoreFile() {
+int WriteHiscoreFile() {
     if (hiscorePath.empty()) {
         std::fprintf(stderr, "wandfire: high scores not saved: neither XDG_DATA_HOME nor HOME names a folder for them\n");
-        return;
+        return -1;
     }
     // A folder of the player's own (the XDG data folder) is made on the first write.
     size_t slash = hiscorePath.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeDirectories(hiscorePath.substr(0, slash))) {
         std::fprintf(stderr, "wandfire: high scores not saved: cannot create the folder %s (%s)\n",
                      hiscorePath.substr(0, slash).c_str(), std::strerror(errno));
-        return;
+        return -1;
     }
-    WriteHiscoreFileAt(hiscorePath.c_str());
+    return WriteHiscoreFileAt(hiscorePath.c_str());
+}
+
+int RemoveStaleHiscoreTemporaries() {
+    return hiscorePath.empty() ? 0 : RemoveStaleHiscoreTemporariesAt(hiscorePath.c_str());
 }

@@ -13,13 +13,18 @@ constexpr int HISCORE_LINE_BUFFER = 256;   // each line is read through a 256-by
 void SetHiscorePath(const std::string& path);
 // Fills hiscore and practiceBest from the file, or with the defaults when it cannot be read.
 void ReadHiscoreFile();
-// Writes hiscore and practiceBest; a failed write leaves the old file as it was.
-void WriteHiscoreFile();
+// Writes hiscore and practiceBest; a failed write leaves the old file as it was. Returns 0, or -1
+// after saying on stderr why the scores were not saved.
+int WriteHiscoreFile();
+// Removes what an interrupted save left behind: regular files named "hiscore.dat." and six letters
+// or digits (the temporary names the save creates), nothing else. Returns how many were removed.
+int RemoveStaleHiscoreTemporaries();
 
 // The same, for a file at any path. Reading returns the number of lines read (0 for a missing or
 // empty file); writing returns 0, or -1 when the file could not be replaced (it is left as it was).
 int ReadHiscoreFileAt(const char* path);
 int WriteHiscoreFileAt(const char* path);
+int RemoveStaleHiscoreTemporariesAt(const char* path);
 
 // The twelve values in file order: hiscore[0..2], then practiceBest by level, and within a level by stage.
 void HiscoreDefaults(int values[HISCORE_LINES]);

@@ -43,6 +43,25 @@ int ParseKeys(const std::string& text, unsigned& keys) {
     return 1;
 }
 
+// At most the first EXCERPT_LENGTH bytes of a bad line, with anything but printable ASCII shown as
+// \xNN, so a huge or binary line gives a short message that cannot steer the terminal.
+std::string Excerpt(const std::string& line) {
+    constexpr size_t EXCERPT_LENGTH = 40;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < EXCERPT_LENGTH; i++) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    if (line.size() > EXCERPT_LENGTH) out += "...";
+    return out;
+}
+
 }  // namespace
 
 int ParseKeyScript(const std::string& text, KeyScript& script, std::string& error) {
@@ -69,7 +88,7 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
         }
         if (frames < 0 || frames > 100000000 || keys.empty() || (fields >> extra) || !ParseKeys(keys, mask)) {
             error = "line " + std::to_string(lineNumber) + ": expected 'N KEYS' (KEYS: - or names from "
-                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + line + "'";
+                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + Excerpt(line) + "'";
             return -1;
         }
         if (frames == 0) continue;

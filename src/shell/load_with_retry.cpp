@@ -17,7 +17,11 @@ const char MATERIAL_DIR[] = "skyvane material/";
 const char BRUSH_FACE[] = "\x48\x47\x50\x8d\x73\x8f\x91\x91\xcc";
 constexpr int FRAME_MS = 16;
 
-int givenUp = 0;                    // the window was closed while loading
+int givenUp = 0;                    // the window was closed while loading, or the frame bound was reached
+int loadingFrameLimit = -1;         // --frames: unfinished loading-screen frames allowed; -1 no bound
+int ranOut = 0;                     // the frame bound was reached
+std::string neverLoaded;            // files given up on when the bound was reached
+int notRequested = 0;               // retried loads skipped after that
 int lastFrameTick = 0;
 std::set<std::string> reported;     // files already named on stderr
 
@@ -102,12 +106,25 @@ void ReportOnce(const AssetRequest& r, const char* what) {
     else std::fprintf(stderr, "wandfire: cannot load %s; %s\n", described.c_str(), what);
 }
 
-// One loading-screen frame, window messages, and the rest of a 16 ms frame. 0 once the window is closed.
+// One loading-screen frame, window messages, and the rest of a 16 ms frame. 0 once the window is
+// closed or the loading-frame bound is reached.
 int WaitingFrame() {
     LoadingScreenFrame();
     if (ProcessMessages() == -1) givenUp = 1;
+    if (LoadingRanOut()) givenUp = 1;
     WaitOutLoadingFrame();
     return !givenUp;
+}
+
+// Remembers a load that was still pending or failing when the bound was reached.
+void NoteNeverLoaded(const AssetRequest& r) {
+    if (!ranOut) return;
+    const std::string described = Describe(r);
+    if (neverLoaded.find(described) != std::string::npos) return;
+    if (!neverLoaded.empty()) neverLoaded += ", ";
+    neverLoaded += described;
+    const char* reason = r.kind == REQUEST_FONT ? "" : AssetLoadError(described.c_str());
+    neverLoaded += *reason ? std::string(" (") + reason + ")" : std::string(" (still loading)");
 }
 
 }  // namespace
@@ -132,11 +149,15 @@ AssetRequest ModelRequest(const char* file) { return {REQUEST_MODEL, file, 1, 1,
 
 int LoadWithRetry(const AssetRequest& request, int* handles) {
     for (int i = 0; i < HandleCount(request); i++) handles[i] = -1;
+    if (givenUp && ranOut) notRequested++;
     int failed = 0;
     while (!givenUp) {
         Request(request, handles);
         while (AssetState(handles[0]) == ASSET_LOADING)
-            if (!WaitingFrame()) return -1;
+            if (!WaitingFrame()) {
+                NoteNeverLoaded(request);
+                return -1;
+            }
         if (AssetState(handles[0]) == ASSET_READY) {
             if (failed) SetLoadingScreenMissing(nullptr);
             return 0;
@@ -148,7 +169,10 @@ int LoadWithRetry(const AssetRequest& request, int* handles) {
             ShowMissing(request);
         }
         Release(request, handles);
-        if (!WaitingFrame()) break;
+        if (!WaitingFrame()) {
+            NoteNeverLoaded(request);
+            break;
+        }
     }
     SetLoadingScreenMissing(nullptr);
     return -1;
@@ -167,8 +191,31 @@ void LoadAsset(const AssetRequest& request, int* handles, LoadMode mode) {
 
 void ReportLoadFailure(const AssetRequest& request) { ReportOnce(request, "it is left out"); }
 
+void SetLoadingFrameLimit(int frames) { loadingFrameLimit = frames; }
+
+int LoadingRanOut() {
+    // Only a wait for a failed file counts: --frames 0 still loads a complete set of files.
+    if (loadingFrameLimit >= 0 && loadingFramesRetrying > 0 && loadingFramesRetrying >= loadingFrameLimit) ranOut = 1;
+    return ranOut;
+}
+
+std::string NeverLoadedDescription() {
+    std::string text = neverLoaded;
+    const int pending = PendingLoadCount();
+    if (pending > 0)
+        text += (text.empty() ? "" : "; ") + std::to_string(pending) + " file(s) still loading";
+    if (notRequested > 0)
+        text += (text.empty() ? "" : "; ") + std::to_string(notRequested) + " more not requested";
+    return text.empty() ? "nothing (loading was about to finish)" : text;
+}
+
 void ResetLoadWithRetry() {
     givenUp = 0;
+    loadingFrameLimit = -1;
+    ranOut = 0;
+    neverLoaded.clear();
+    notRequested = 0;
+    loadingFramesRetrying = 0;
     reported.clear();
     SetLoadingScreenMissing(nullptr);
 }

@@ -2,6 +2,8 @@
 // the catalogue carries it out: retried behind the loading screen, once, or again after freeing.
 #pragma once
 
+#include <string>
+
 enum AssetRequestKind { REQUEST_IMAGE, REQUEST_SHEET, REQUEST_FONT, REQUEST_SOUND, REQUEST_MODEL };
 
 struct AssetRequest {
@@ -39,5 +41,18 @@ void WaitOutLoadingFrame();
 // Reports on stderr, once per file, a load that failed without being retried.
 void ReportLoadFailure(const AssetRequest& request);
 
-// Clears the given-up state and the once-per-file memory (tests).
+// Clears the given-up state, the once-per-file memory and the loading-frame bound (tests).
 void ResetLoadWithRetry();
+
+// Loading-screen frames shown while a file that failed to load was being asked for again. Frames
+// that only wait for loads in progress do not count: those always end, however slow the machine.
+extern int loadingFramesRetrying;
+
+// Bounds start-up loading (the runner's --frames): once the loading screen has shown `frames`
+// frames waiting for a failed file, every retried load gives up as after a closed window. -1: no bound.
+void SetLoadingFrameLimit(int frames);
+// 1 once that bound was reached (the limit is checked by LoadWithRetry's frames and by this call,
+// for the frames the shell shows itself after the loaders have run).
+int LoadingRanOut();
+// What never loaded once the bound was reached: the files named, then how many were not requested.
+std::string NeverLoadedDescription();

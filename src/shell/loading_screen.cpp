@@ -5,8 +5,10 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
+#include "shell/load_with_retry.h"
 
 int loadingFramesShown = 0;
+int loadingFramesRetrying = 0;
 
 namespace {
 
@@ -61,6 +63,7 @@ int LoadingScreenFrame() {
 
     // A file being retried counts as loading, so the screen stays up (and says which file) meanwhile.
     const int loading = PendingLoadCount() > 0 || missingText[0] != 0;
+    if (missingText[0]) loadingFramesRetrying += 1;
     if (loading) DrawText(600, 570, "Now Loading...", 0x0000FF);
     if (missingText[0]) DrawText(10, 570, missingText, 0xFF0000);
     if (frame > 120 && loading) {

@@ -63,6 +63,10 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* scriptOption = app.get_option("--script");
     auto* quickOption = app.get_option("--quick-start");
     replayOption->excludes(recordOption)->excludes(scriptOption)->excludes(quickOption);
+    bool noMiss = false;
+    if (!hasWindow)   // a testing aid of the headless runner; the game has no such option
+        app.add_flag("--no-miss", noMiss,
+                     "testing aid: nothing hits the ship, so random play reaches the bosses and the ending");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -79,8 +83,13 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     options.verify = verify;
     if (windowed) options.windowed = 1;
     if (fullscreen) options.windowed = 0;
+    options.noMiss = noMiss ? 1 : 0;
+    if (noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))
+        return Fail("--no-miss is a testing aid: its games are never recorded or played back");
     if (!dumpAt.empty()) {
         if (!ParseIntList(dumpAt, options.dumpAt)) return Fail("--dump-at: expected frame numbers such as 100,200");
+        for (int frame : options.dumpAt)
+            if (frame < 0) return Fail("--dump-at: frame " + std::to_string(frame) + " is negative; frames count from 0");
         if (options.dumpPath.empty()) return Fail("--dump-at needs --dump FILE");
     }
     if (dumpTexts) {

@@ -8,6 +8,7 @@
 #include "player/collision.h"
 #include "player/player.h"
 #include "presentation/play_screen.h"
+#include "presentation/stage_texts.h"
 #include "presentation/stage_background.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
@@ -39,6 +40,13 @@ void DrawFrozenPlay(const GameWorld& world) {
     SetBlendMode(BLEND_NONE, 0);
 }
 
+// The side panel over the pause or continue menu: it shows the tally but never pays a bonus.
+void DrawSidePanelBehindMenu(const GameWorld& world) {
+    sidePanelBehindMenu = 1;
+    DrawSidePanel(world);
+    sidePanelBehindMenu = 0;
+}
+
 }  // namespace
 
 int gamesBegun = 0;
@@ -63,7 +71,7 @@ void RunScene(GameWorld& world) {
     case SCENE_PAUSE:
         DrawFrozenPlay(world);
         if (PauseMenu()) BeginGame(world);
-        DrawSidePanel(world);
+        DrawSidePanelBehindMenu(world);
         break;
     case SCENE_ENDING:
         if (EndingScene()) Scene = SCENE_TITLE;
@@ -78,7 +86,7 @@ void RunScene(GameWorld& world) {
             world.player.mPower = 60;
             score = 0;
         }
-        DrawSidePanel(world);
+        DrawSidePanelBehindMenu(world);
         break;
     case SCENE_OPTION:
         if (OptionMenu()) ReloadGraphics(world);

@@ -91,8 +91,13 @@ for name in missing complete short odd huge longline binary empty directory; do
   make_case "$name" "$dir"
   input="$work/$name.input"
   if [ -f "$dir/hiscore.dat" ]; then cp "$dir/hiscore.dat" "$input"; fi
-  if ! "$runner" --data "$dir" --frames 0 --seed 1 --dump "$dir/dump.json" 2>"$dir/stderr"; then
-    echo "FAIL $name: the runner did not exit normally"
+  # A save that fails (the directory case) is the runner's exit code 4; every other case is 0.
+  expected=0
+  [ "$name" = directory ] && expected=4
+  rc=0
+  "$runner" --data "$dir" --frames 0 --seed 1 --dump "$dir/dump.json" 2>"$dir/stderr" || rc=$?
+  if [ "$rc" -ne "$expected" ]; then
+    echo "FAIL $name: the runner exited with $rc, expected $expected"
     cat "$dir/stderr"
     status=1
     continue

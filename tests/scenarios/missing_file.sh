@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# A game file that cannot be loaded: the headless runner keeps retrying behind the loading screen,
+# A game file that cannot be loaded: the headless runner (without --frames, which would bound the
+# wait: see loading_bound.sh) keeps retrying behind the loading screen,
 # names the file once on stderr, does not keep a processor busy, and still shuts down normally
 # (final dump and high-score file) when it is asked to quit.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
-# A material directory of links to every file but one.
-rm "$work/skyvane material"
-mkdir "$work/skyvane material"
-for f in "$data/skyvane material"/*; do ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$work/skyvane material/"; done
-rm "$work/skyvane material/item.png"
+material_without item.png
 
 set +e
 /usr/bin/env time -f "%U %S" -o "$work/cpu.txt" \
-  timeout -k 10 -s TERM 3 "$runner" --data "$work" --frames 10 --dump "$work/dump.json" 2>"$work/err.txt"
+  timeout -k 10 -s TERM 3 "$runner" --data "$work" --dump "$work/dump.json" 2>"$work/err.txt"
 rc=$?
 set -e
 [ "$rc" -eq 124 ] || fail "expected the runner to be still waiting and then stopped by the signal, got exit code $rc"

@@ -101,11 +101,15 @@ struct Buf {
     size_t N() const { return l.size(); }
 };
 
+// Every effect is levelled 3 dB below its own peak figure, so effects stacked over music (which
+// peaks near -2 dBFS) leave the game's mixer limiter little to do.
+constexpr double EFFECTS_LEVEL = 0.7;
+
 // Short fades at both ends so no effect starts or stops with a click; peak normalised.
 void Finish(Buf& b, double peak) {
     double m = 1e-9;
     for (size_t i = 0; i < b.N(); ++i) m = std::max(m, (double)std::max(std::fabs(b.l[i]), std::fabs(b.r[i])));
-    double g = peak / m;
+    double g = peak * EFFECTS_LEVEL / m;
     size_t fin = kRate / 400, fout = kRate / 100;
     for (size_t i = 0; i < b.N(); ++i) {
         double e = 1.0;

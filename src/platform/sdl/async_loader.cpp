@@ -1,5 +1,7 @@
 // Asynchronous loading: one worker thread decodes files (images, sounds, models) while the main
-// thread keeps drawing; finished jobs are taken over on the main thread, where GL lives.
+// thread keeps drawing; finished jobs are taken over on the main thread, where GL lives. The loader
+// lives from the first load to PlatformShutdown, which joins its worker; it is not a static object,
+// so an exit() without shutdown (Xlib's, when the display is lost) never waits on the worker.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -20,11 +22,14 @@ struct Loader {
     std::deque<LoadJob*> queue;
     std::deque<LoadJob*> done;
     bool stopping = false;
-    // A program that ends without PlatformShutdown must not abort on a joinable thread.
-    ~Loader() {
-        if (worker.joinable()) worker.detach();
-    }
-} loader;
+};
+
+Loader* current = nullptr;   // made on first use, deleted by StopLoader
+
+Loader& TheLoader() {
+    if (!current) current = new Loader;
+    return *current;
+}
 
 void Decode(LoadJob& job) {
     switch (job.kind) {
@@ -43,12 +48,13 @@ void Finish(LoadJob* job) {
     delete job;
 }
 
-void WorkerLoop() {
+void WorkerLoop(Loader* owner) {
+    Loader& loader = *owner;
     for (;;) {
         LoadJob* job;
         {
             std::unique_lock<std::mutex> lock(loader.mutex);
-            loader.wake.wait(lock, [] { return loader.stopping || !loader.queue.empty(); });
+            loader.wake.wait(lock, [&loader] { return loader.stopping || !loader.queue.empty(); });
             if (loader.stopping || loader.queue.empty()) return;
             job = loader.queue.front();
             loader.queue.pop_front();
@@ -61,9 +67,10 @@ void WorkerLoop() {
 
 }  // namespace
 
-int AsyncLoadingOn() { return loader.asyncOn; }
+int AsyncLoadingOn() { return current && current->asyncOn; }
 
 void SubmitJob(LoadJob* job) {
+    Loader& loader = TheLoader();
     job->generations.clear();
     for (int h : job->handles) job->generations.push_back(SlotGeneration(h));
     if (!loader.asyncOn) {
@@ -73,7 +80,7 @@ void SubmitJob(LoadJob* job) {
     }
     if (!loader.worker.joinable()) {
         loader.stopping = false;
-        loader.worker = std::thread(WorkerLoop);
+        loader.worker = std::thread(WorkerLoop, &loader);
     }
     loader.pending++;
     {
@@ -84,7 +91,8 @@ void SubmitJob(LoadJob* job) {
 }
 
 void PollLoads() {
-    if (loader.pending == 0) return;
+    if (!current || current->pending == 0) return;
+    Loader& loader = *current;
     for (;;) {
         LoadJob* job = nullptr;
         {
@@ -98,8 +106,10 @@ void PollLoads() {
     }
 }
 
-// Lets the worker finish the job in hand, joins it and settles every job left.
+// Lets the worker finish the job in hand, joins it, settles every job left and deletes the loader.
 void StopLoader() {
+    if (!current) return;
+    Loader& loader = *current;
     if (loader.worker.joinable()) {
         {
             std::lock_guard<std::mutex> lock(loader.mutex);
@@ -117,7 +127,8 @@ void StopLoader() {
         loader.done.push_back(job);
     }
     PollLoads();
-    loader.asyncOn = 0;
+    delete current;
+    current = nullptr;
 }
 
 int LoadOneFile(AssetKind kind, JobKind jobKind, const char* path) {
@@ -137,9 +148,9 @@ int LoadOneFile(AssetKind kind, JobKind jobKind, const char* path) {
 
 }  // namespace sdlbk
 
-void SetAsyncLoading(int on) { sdlbk::loader.asyncOn = on ? 1 : 0; }
+void SetAsyncLoading(int on) { sdlbk::TheLoader().asyncOn = on ? 1 : 0; }
 
 int PendingLoadCount() {
     sdlbk::PollLoads();
-    return sdlbk::loader.pending;
+    return sdlbk::current ? sdlbk::current->pending : 0;
 }

@@ -115,7 +115,23 @@ void DecodeImageJob(LoadJob& job) {
     job.ok = 1;
 }
 
+namespace {
+
+// An image wider or taller than the driver's largest texture cannot be drawn: it fails to load.
+void RejectOversizedImage(LoadJob& job) {
+    static GLint limit = 0;
+    if (!job.ok || !job.surface || !screen.window) return;
+    if (limit == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (limit <= 0 || (job.surface->w <= limit && job.surface->h <= limit)) return;
+    job.error = "image is " + std::to_string(job.surface->w) + "x" + std::to_string(job.surface->h) +
+                ", larger than the graphics driver's texture limit of " + std::to_string(limit) + " pixels";
+    job.ok = 0;
+}
+
+}  // namespace
+
 void FinishImageJob(LoadJob& job) {
+    RejectOversizedImage(job);
     int owned = 0;
     for (size_t i = 0; i < job.handles.size(); i++) owned += JobOwnsHandle(job, i) ? 1 : 0;
     if (!job.ok || !screen.window) {

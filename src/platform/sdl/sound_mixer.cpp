@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/common/mix_limiter.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlbk {
@@ -26,6 +27,15 @@ void QuietAlsa() {
 }
 
 int MixVolume(int volume) { return volume * MIX_MAX_VOLUME / 255; }
+
+// Channels play at a quarter of their level (see PlaySound) so that their sum cannot clip inside
+// the mixer; the limiter on the mixed stream restores the level without letting it clip.
+MixLimiter limiter;
+int headroomOn = 0;
+
+void LimitMixedStream(void*, Uint8* stream, int length) {
+    LimitMix(limiter, reinterpret_cast<int16_t*>(stream), length / 4);
+}
 
 bool PlaysChunk(int channel, Mix_Chunk* chunk) {
     return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
@@ -60,6 +70,14 @@ int InitSound() {
         return 0;
     }
     Mix_AllocateChannels(MIXER_CHANNELS);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter works on 16-bit stereo, which is what was asked for; anything else plays unlimited.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS && channels == 2) {
+        limiter = MixLimiter();
+        headroomOn = 1;
+        Mix_SetPostMix(LimitMixedStream, nullptr);
+    }
     screen.audioOpen = 1;
     return 0;
 }
@@ -67,6 +85,8 @@ int InitSound() {
 void ShutdownSound() {
     if (!screen.audioOpen) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    headroomOn = 0;
     ForEachSlot(FreeSlotSound);
     Mix_CloseAudio();
     Mix_Quit();
@@ -148,7 +168,7 @@ void PlaySound(int handle, int mode) {
         }
     }
     if (channel < 0) return;
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_Volume(channel, headroomOn ? MIX_MAX_VOLUME / MIX_HEADROOM : MIX_MAX_VOLUME);
     slot->channels[play] = channel;
     slot->nextPlay = (play + 1) % SOUND_PLAYS;
 }

@@ -96,6 +96,22 @@ void PlaceWindow(int windowed) {
     PlaceWindowWithoutWindowManager(screen.window, place);
 }
 
+// Says why there is no display: nothing names one, or the one named does not answer (with SDL's
+// own words when it has any).
+void ReportNoDisplay(const char* sdlError) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        std::fprintf(stderr, "wandfire: no display to open a window on (DISPLAY is not set)\n");
+        return;
+    }
+    std::string named;
+    if (x11 && *x11) named += std::string("DISPLAY=") + x11;
+    if (wayland && *wayland) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    std::fprintf(stderr, "wandfire: cannot reach the display (%s is set, but no display server answers there%s%s)\n",
+                 named.c_str(), sdlError && *sdlError ? ": " : "", sdlError ? sdlError : "");
+}
+
 void CloseWindow() {
     if (screen.frameBuffer) glDeleteFramebuffers(1, &screen.frameBuffer);
     if (screen.colorBuffer) glDeleteTextures(1, &screen.colorBuffer);
@@ -122,7 +138,8 @@ int PlatformInit(const PlatformConfig& config) {
     screen.dataDir = config.dataDir ? config.dataDir : ".";
     screen.quit = 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "wandfire: cannot open a window (%s)\n", SDL_GetError());
+        // Without a video driver that works, the display is the usual reason.
+        ReportNoDisplay(SDL_GetError());
         return -1;
     }
     // SDL falls back to its invisible "offscreen" driver when there is no display; a game nobody
@@ -131,7 +148,7 @@ int PlatformInit(const PlatformConfig& config) {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
         !(requested && !SDL_strcasecmp(requested, driver))) {
-        std::fprintf(stderr, "wandfire: no display to open a window on (DISPLAY is not set)\n");
+        ReportNoDisplay(nullptr);
         SDL_Quit();
         return -1;
     }

@@ -12,3 +12,12 @@ if [ -d "$data/locale" ]; then ln -s "$(cd "$data" && pwd)/locale" "$work/locale
 # Every game the runner plays is recorded; the replays go to the scratch folder, never the user's home.
 export XDG_DATA_HOME="$work/user-data"
 fail() { echo "FAIL: $*"; exit 1; }
+# Replaces the link to "skyvane material/" in the working directory by a folder of links to every
+# file but the one named.
+material_without() {
+  rm -rf "$work/skyvane material"
+  mkdir "$work/skyvane material"
+  local f
+  for f in "$data/skyvane material"/*; do ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$work/skyvane material/"; done
+  rm "$work/skyvane material/$1"
+}

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "assetgen.h"
+#include "audio_files.h"
 
 namespace {
 
@@ -175,29 +176,12 @@ TEST_F(Material, BulletColumnsMatchTheirSparkSheets) {
     }
 }
 
-// Decodes a track (honouring the encoder delay and padding of its info tag) into mono samples.
+// Decodes a track into mono samples.
 std::vector<double> DecodeMp3(const std::string& path, int& rate) {
-    std::string data = ReadAll(path);
-    hip_t h = hip_decode_init();
-    mp3data_struct md{};
-    int delay = -1, pad = -1;
-    std::vector<short> l, r, pl(1152 * 4), pr(1152 * 4);
-    for (size_t pos = 0; pos < data.size();) {
-        size_t chunk = std::min<size_t>(417, data.size() - pos);
-        int got = hip_decode1_headersB(h, (unsigned char*)data.data() + pos, chunk, pl.data(), pr.data(), &md, &delay, &pad);
-        pos += chunk;
-        while (got > 0) {
-            l.insert(l.end(), pl.begin(), pl.begin() + got);
-            r.insert(r.end(), pr.begin(), pr.begin() + got);
-            got = hip_decode1_headersB(h, nullptr, 0, pl.data(), pr.data(), &md, &delay, &pad);
-        }
-    }
-    hip_decode_exit(h);
-    rate = md.samplerate;
+    StereoSamples s = DecodeMp3Stereo(path);
+    rate = s.rate;
     std::vector<double> x;
-    size_t skip = (size_t)delay + 529, tail = pad > 529 ? (size_t)pad - 529 : 0;
-    if (delay < 0 || l.size() < skip + tail) return x;
-    for (size_t i = skip; i < l.size() - tail; ++i) x.push_back((l[i] + r[i]) / 65536.0);
+    for (size_t i = 0; i < s.l.size(); ++i) x.push_back((s.l[i] + s.r[i]) / 2.0);
     return x;
 }
 
