@@ -146,8 +146,8 @@ bool WriteMqo(const std::string& path, const Mesh& m, const std::string& objName
 struct SkyPlan {
     double wallZ;        // the front wall's distance along +z from the copy's origin
     double backZ;        // the back wall's distance along -z; 0 for none
-    double halfWidth;    // half the walls' width along x, around x 0
-    double sideX;        // side walls at x = +-sideX for a camera that turns; 0 for none
+    double leftX, rightX;   // the walls reach from x = -leftX to x = rightX
+    bool sides;          // side walls at x = -leftX and x = rightX, for a camera that turns
     double camY;         // camera height in model coordinates
     double cloudNear;    // how much nearer than the wall the nearest cloud layer stands (< copy spacing)
     int cloudLayers;     // see-through cloud layers in front of each wall
@@ -169,22 +169,23 @@ void AddSky(Mesh& m, const SkyPlan& p) {
     // Drawn after the scenery, so the depth test spares the wall wherever the scenery covers it.
     int sky = m.Mat("sky", Hex(0xFFFFFF), 0.0, 0.0, 1.0, "sky_dusk.png");
     int clouds = m.Mat("sky_clouds", Hex(0xFFFFFF), 0.0, 0.0, 1.0, "sky_clouds.png");
-    const double top = p.camY + SKY_ABOVE, bottom = p.camY - SKY_BELOW, w = p.halfWidth;
+    const double top = p.camY + SKY_ABOVE, bottom = p.camY - SKY_BELOW;
     const double walls[2] = {p.wallZ, -p.backZ};
     for (double z : walls) {
         if (z == 0) continue;
         const double n = z > 0 ? -1 : 1;
-        SkyFace(m, {-w * n, top, z}, {w * n, top, z}, {w * n, bottom, z}, {-w * n, bottom, z}, {0, 0, n}, sky, p.camY);
+        SkyFace(m, {-p.leftX, top, z}, {p.rightX, top, z}, {p.rightX, bottom, z}, {-p.leftX, bottom, z}, {0, 0, n}, sky,
+                p.camY);
     }
-    // Side walls for a camera that turns: one 1500-long piece every 7500 along z, so that the five
-    // copies (1500 apart) join their pieces into one unbroken wall on each side without drawing any
-    // stretch twice. Each piece is only as tall as the view needs at that distance. Side walls show
-    // the texture's cloudless left edge: the gradient alone.
-    if (p.sideX > 0) {
+    // Side walls for a camera that turns, a little inside the ends of the far walls so that no seam opens
+    // at the corners: one 1500-long piece every 7500 along z, so that the five copies (1500 apart) join
+    // their pieces into one unbroken wall on each side without drawing any stretch twice. Each piece is
+    // only as tall as the view needs at that distance. Side walls show the texture's cloudless left edge.
+    if (p.sides) {
         auto reach = [&](double z, double most) { return std::min(most, 0.65 * (std::fabs(z) + 5000)); };
         for (int side = -1; side <= 1; side += 2)
             for (int j = -3; j <= 3; ++j) {
-                const double x = side * p.sideX, z0 = 7500.0 * j - 750, z1 = z0 + 1500;
+                const double x = side < 0 ? -p.leftX + 200 : p.rightX - 200, z0 = 7500.0 * j - 750, z1 = z0 + 1500;
                 const double zFar = std::max(std::fabs(z0), std::fabs(z1));
                 const double up = p.camY + reach(zFar, SKY_ABOVE), down = p.camY - reach(zFar, SKY_BELOW);
                 SkyFace(m, {x, up, z0}, {x, up, z1}, {x, down, z1}, {x, down, z0}, {-(double)side, 0, 0}, sky, p.camY,
@@ -199,7 +200,8 @@ void AddSky(Mesh& m, const SkyPlan& p) {
         for (int layer = 0; layer < p.cloudLayers; ++layer) {
             const double cz = z + n * p.cloudNear * (layer + 1) / p.cloudLayers;
             const double cTop = p.camY + p.cloudTop, cBottom = p.camY + 300 + 250 * layer;
-            double x0 = -w * n, x1 = w * n;
+            const double inset = p.sides ? 400 : 0;   // inside the side walls
+            double x0 = -p.leftX + inset, x1 = p.rightX - inset;
             if (layer % 2) std::swap(x0, x1);
             m.Quad({x0, cTop, cz}, {x1, cTop, cz}, {x1, cBottom, cz}, {x0, cBottom, cz}, {0, 0, n}, clouds);
         }
@@ -285,8 +287,11 @@ Mesh City() {
         m.Quad({-5, 1, z}, {5, 1, z}, {5, 1, z + 110}, {-5, 1, z + 110}, {0, 1, 0}, mark);
     for (int s = -1; s <= 1; s += 2)
         m.Quad({s * 121.0, 1, -hz}, {s * 117.0, 1, -hz}, {s * 117.0, 1, hz}, {s * 121.0, 1, hz}, {0, 1, 0}, mark);
-    // The camera stands at height 300 and turns all the way round late in the stage; copies 1500 apart.
-    AddSky(m, {22290, 21790, 5200, 5000, 300, 1300, 2, 7600});
+    // The camera stands at height 300; copies 1500 apart. It turns 30 degrees and back, and late in the
+    // stage all the way round: the nearest walls stand 17000 to 18500 ahead and behind and reach 5200 to
+    // either side, so that no corner of them passes the far clipping distance while it turns (the next
+    // copy's wall then sometimes shows within it, hidden behind the nearest).
+    AddSky(m, {20800, 20300, 5200, 5200, true, 300, 1300, 2, 7600});
     return m;
 }
 
@@ -319,7 +324,7 @@ Mesh Sea() {
         }
     // The sea model sits 100 below the camera's look-at height of 300.
     // Copies 2000 apart in three overlapping columns: one low cloud layer, as each layer is drawn three times.
-    AddSky(m, {22790, 0, 14000, 0, 200, 1800, 1, 3000});
+    AddSky(m, {22790, 0, 14000, 14000, false, 200, 1800, 1, 3000});
     return m;
 }
 
