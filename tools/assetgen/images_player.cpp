@@ -248,6 +248,24 @@ void DrawBust(cairo_t* cr, const Character& ch, double x, double y, double w, do
     cairo_restore(cr);
 }
 
+// The setting of the ship's hit circle, at the cell's centre where the game draws its white dot of
+// radius 4 over the ship: a dark ring around the dot, so it shows over white shots and bright scenery,
+// ringed in turn by a faint light rim, so it shows over dark scenery too.
+static void HitCircleMount(cairo_t* cr, double cx, double cy) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, 7.3, 0, 2 * PI);
+    SetRgba(cr, Hex(0xE8F0FF), 0.5);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 5.4, 0, 2 * PI);
+    SetRgba(cr, Hex(0x10101C), 0.95);
+    cairo_set_line_width(cr, 2.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 4.1, 0, 2 * PI);
+    SetRgba(cr, Hex(0xFFFFFF), 1);
+    cairo_fill(cr);
+}
+
 // The ship: the heroine riding a broom. Columns: leaning left, centre, right; rows: four animation frames.
 static void GenShip(Output& out) {
     cairo_surface_t* s = NewSurface(192, 256);
@@ -289,6 +307,7 @@ static void GenShip(Output& out) {
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
             cairo_restore(cr);
+            HitCircleMount(cr, cx, cy);
         }
     }
     cairo_destroy(cr);

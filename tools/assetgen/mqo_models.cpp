@@ -1,6 +1,7 @@
 // The four 3D stage backgrounds as Metasequoia text models, with the small textures they use.
 // Faces are ordered so that the plain cross product (v1 - v0) x (v2 - v0) points out of the visible side:
 // clockwise when seen from the front in the game's view (camera at -z looking along +z, x right, y up).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,8 +36,14 @@ struct Mesh {
     }
     // Quad from four corners in cyclic order; flipped when needed so that its front faces along `normal`.
     void Quad(V3 a, V3 b, V3 c, V3 d, V3 normal, int mat, double uRep = 1, double vRep = 1) {
+        const double uv[8] = {0, 0, uRep, 0, uRep, vRep, 0, vRep};
+        QuadUv(a, b, c, d, normal, mat, uv);
+    }
+    // The same with texture coordinates given per corner (u, v pairs in corner order).
+    void QuadUv(V3 a, V3 b, V3 c, V3 d, V3 normal, int mat, const double (&cornerUv)[8]) {
         V3 p[4] = {a, b, c, d};
-        double uv[8] = {0, 0, uRep, 0, uRep, vRep, 0, vRep};
+        double uv[8];
+        for (int i = 0; i < 8; ++i) uv[i] = cornerUv[i];
         if (Dot(Cross(b - a, c - a), normal) < 0) {
             std::swap(p[1], p[3]);
             std::swap(uv[2], uv[6]);
@@ -128,34 +135,118 @@ bool WriteMqo(const std::string& path, const Mesh& m, const std::string& objName
     return std::fclose(fp) == 0 && ok;
 }
 
+// The sky of the outdoor stages, inside their models. Every copy of a model carries the same far wall
+// with a dusk gradient and soft clouds painted on it, and a layer or two of see-through clouds a little
+// in front of it. The wall stands so far out that only the nearest copy's wall lies within the camera's
+// far clipping distance (20000): the flat fill behind the scene is covered, and the sky is drawn about
+// once. The see-through layers stand nearer than the wall by less than the spacing of the copies, so
+// only the nearest copy's layers show, drawn over the wall they belong to whichever way the copies
+// are ordered. camY is the camera's height in the model's own coordinates: the gradient puts the
+// horizon there.
+struct SkyPlan {
+    double wallZ;        // the front wall's distance along +z from the copy's origin
+    double backZ;        // the back wall's distance along -z; 0 for none
+    double leftX, rightX;   // the walls reach from x = -leftX to x = rightX
+    bool sides;          // side walls at x = -leftX and x = rightX, for a camera that turns
+    double camY;         // camera height in model coordinates
+    double cloudNear;    // how much nearer than the wall the nearest cloud layer stands (< copy spacing)
+    int cloudLayers;     // see-through cloud layers in front of each wall
+    double cloudTop;     // how high above the camera those layers reach
+};
+constexpr double SKY_ABOVE = 11700, SKY_BELOW = 3000;   // wall extent above and below the camera height
+constexpr int SKY_WIDTH = 768, SKY_PLAIN_COLUMNS = 8;     // the sky texture's width and its cloudless left edge
+constexpr double SKY_PLAIN_U = (SKY_PLAIN_COLUMNS - 1.0) / SKY_WIDTH;
+
+// A sky face whose texture row follows height: the top of the gradient at camY + SKY_ABOVE, its bottom
+// at camY - SKY_BELOW; u runs 0 to 1 from the first corner to the second.
+void SkyFace(Mesh& m, V3 a, V3 b, V3 c, V3 d, V3 normal, int mat, double camY, double uMax = 1) {
+    auto v = [&](const V3& p) { return (camY + SKY_ABOVE - p.y) / (SKY_ABOVE + SKY_BELOW); };
+    const double uv[8] = {0, v(a), uMax, v(b), uMax, v(c), 0, v(d)};
+    m.QuadUv(a, b, c, d, normal, mat, uv);
+}
+
+void AddSky(Mesh& m, const SkyPlan& p) {
+    // Drawn after the scenery, so the depth test spares the wall wherever the scenery covers it.
+    int sky = m.Mat("sky", Hex(0xFFFFFF), 0.0, 0.0, 1.0, "sky_dusk.png");
+    int clouds = m.Mat("sky_clouds", Hex(0xFFFFFF), 0.0, 0.0, 1.0, "sky_clouds.png");
+    const double top = p.camY + SKY_ABOVE, bottom = p.camY - SKY_BELOW;
+    const double walls[2] = {p.wallZ, -p.backZ};
+    for (double z : walls) {
+        if (z == 0) continue;
+        const double n = z > 0 ? -1 : 1;
+        SkyFace(m, {-p.leftX, top, z}, {p.rightX, top, z}, {p.rightX, bottom, z}, {-p.leftX, bottom, z}, {0, 0, n}, sky,
+                p.camY);
+    }
+    // Side walls for a camera that turns, a little inside the ends of the far walls so that no seam opens
+    // at the corners: one 1500-long piece every 7500 along z, so that the five copies (1500 apart) join
+    // their pieces into one unbroken wall on each side without drawing any stretch twice. Each piece is
+    // only as tall as the view needs at that distance. Side walls show the texture's cloudless left edge.
+    if (p.sides) {
+        auto reach = [&](double z, double most) { return std::min(most, 0.65 * (std::fabs(z) + 5000)); };
+        for (int side = -1; side <= 1; side += 2)
+            for (int j = -3; j <= 3; ++j) {
+                const double x = side < 0 ? -p.leftX + 200 : p.rightX - 200, z0 = 7500.0 * j - 750, z1 = z0 + 1500;
+                const double zFar = std::max(std::fabs(z0), std::fabs(z1));
+                const double up = p.camY + reach(zFar, SKY_ABOVE), down = p.camY - reach(zFar, SKY_BELOW);
+                SkyFace(m, {x, up, z0}, {x, up, z1}, {x, down, z1}, {x, down, z0}, {-(double)side, 0, 0}, sky, p.camY,
+                        SKY_PLAIN_U);
+            }
+    }
+    // See-through cloud bands from a little above the horizon upward, the farther one first; every
+    // other layer shows the texture mirrored, so the layers do not repeat each other.
+    for (double z : walls) {
+        if (z == 0) continue;
+        const double n = z > 0 ? -1 : 1;
+        for (int layer = 0; layer < p.cloudLayers; ++layer) {
+            const double cz = z + n * p.cloudNear * (layer + 1) / p.cloudLayers;
+            const double cTop = p.camY + p.cloudTop, cBottom = p.camY + 300 + 250 * layer;
+            const double inset = p.sides ? 400 : 0;   // inside the side walls
+            double x0 = -p.leftX + inset, x1 = p.rightX - inset;
+            if (layer % 2) std::swap(x0, x1);
+            m.Quad({x0, cTop, cz}, {x1, cTop, cz}, {x1, cBottom, cz}, {x0, cBottom, cz}, {0, 0, n}, clouds);
+        }
+    }
+}
+
+// One wall face split into tiles of about `tile` units, each showing the whole texture once
+// (textures are clamped, not repeated). Corners: top-left, top-right along the face, then down to y0.
+void TiledWall(Mesh& m, V3 a, V3 b, double y0, double y1, V3 normal, int mat, double tile) {
+    const double len = std::hypot(b.x - a.x, b.z - a.z);
+    const int nu = std::max(1, (int)std::lround(len / tile)), nv = std::max(1, (int)std::lround((y1 - y0) / tile));
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            double t0 = (double)i / nu, t1 = (double)(i + 1) / nu;
+            double ya = y1 - (y1 - y0) * j / nv, yb = y1 - (y1 - y0) * (j + 1) / nv;
+            V3 p0{a.x + (b.x - a.x) * t0, ya, a.z + (b.z - a.z) * t0}, p1{a.x + (b.x - a.x) * t1, ya, a.z + (b.z - a.z) * t1};
+            m.Quad(p0, p1, {p1.x, yb, p1.z}, {p0.x, yb, p0.z}, normal, mat);
+        }
+}
+
+// A building: four facades tiled with windows and a flat roof.
+void Building(Mesh& m, V3 lo, V3 hi, int wall, int roof) {
+    const double tile = 300;
+    TiledWall(m, {lo.x, 0, lo.z}, {hi.x, 0, lo.z}, lo.y, hi.y, {0, 0, -1}, wall, tile);
+    TiledWall(m, {hi.x, 0, hi.z}, {lo.x, 0, hi.z}, lo.y, hi.y, {0, 0, 1}, wall, tile);
+    TiledWall(m, {lo.x, 0, hi.z}, {lo.x, 0, lo.z}, lo.y, hi.y, {-1, 0, 0}, wall, tile);
+    TiledWall(m, {hi.x, 0, lo.z}, {hi.x, 0, hi.z}, lo.y, hi.y, {1, 0, 0}, wall, tile);
+    m.Quad({lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 1, 0}, roof);
+}
+
 // Stage 1: a city block 1500 deep (copies repeat every 1500 along z), ground at y 0, a street along z at x 0.
+// Muted dusk colours, so the scenery stays behind the bullets.
 Mesh City() {
     Mesh m;
-    int ground = m.Mat("ground", Hex(0x5A6470), 0.8, 0.6, 0.35);
-    int road = m.Mat("road", Hex(0x2E3238), 0.8, 0.6, 0.3);
-    int mark = m.Mat("roadmark", Hex(0xF0E8C0), 0.8, 0.6, 0.6);
-    int walls[4] = {m.Mat("wall_a", Hex(0xB8C4D8), 0.8, 0.6, 0.35, "city_window.png"),
-                    m.Mat("wall_b", Hex(0xD8C8B0), 0.8, 0.6, 0.35, "city_window.png"),
-                    m.Mat("wall_c", Hex(0x90A8C8), 0.8, 0.6, 0.35, "city_window.png"),
-                    m.Mat("wall_d", Hex(0xC8B8D8), 0.8, 0.6, 0.35, "city_window.png")};
-    int roof = m.Mat("roof", Hex(0x4A5060), 0.8, 0.6, 0.3);
-    int park = m.Mat("park", Hex(0x4C8C50), 0.8, 0.6, 0.35);
+    // Buildings first: drawn before the ground, they spare it the work wherever they stand in front.
+    int walls[4] = {m.Mat("wall_a", Hex(0x8A94A8), 0.8, 0.6, 0.3, "city_window.png"),
+                    m.Mat("wall_b", Hex(0x9C9488), 0.8, 0.6, 0.3, "city_window.png"),
+                    m.Mat("wall_c", Hex(0x7C8A9C), 0.8, 0.6, 0.3, "city_window.png"),
+                    m.Mat("wall_d", Hex(0x8E889C), 0.8, 0.6, 0.3, "city_window.png")};
+    int roof = m.Mat("roof", Hex(0x3A404C), 0.8, 0.6, 0.25);
+    int park = m.Mat("park", Hex(0x3C5444), 0.8, 0.6, 0.25);
+    int ground = m.Mat("ground", Hex(0x3E4550), 0.8, 0.6, 0.25);
+    int road = m.Mat("road", Hex(0x262A31), 0.8, 0.6, 0.25);
+    int mark = m.Mat("roadmark", Hex(0x9C9682), 0.8, 0.6, 0.3);
     const double hz = 750;
-    // Ground and road in 250-unit tiles, so per-vertex lighting from the point light stays smooth.
-    std::vector<double> xs;
-    for (double x = -3000; x <= -250; x += 250) xs.push_back(x);
-    for (double x : {-130.0, 130.0}) xs.push_back(x);
-    for (double x = 250; x <= 3000; x += 250) xs.push_back(x);
-    for (size_t i = 0; i + 1 < xs.size(); ++i)
-        for (double z = -hz; z < hz; z += 250) {
-            bool isRoad = xs[i] == -130.0;
-            m.Quad({xs[i], 0, z}, {xs[i + 1], 0, z}, {xs[i + 1], 0, z + 250}, {xs[i], 0, z + 250}, {0, 1, 0},
-                   isRoad ? road : ground);
-        }
-    for (double z = -hz + 50; z < hz; z += 250)
-        m.Quad({-6, 1, z}, {6, 1, z}, {6, 1, z + 120}, {-6, 1, z + 120}, {0, 1, 0}, mark);
-    for (int s = -1; s <= 1; s += 2)
-        m.Quad({s * 122.0, 1, -hz}, {s * 116.0, 1, -hz}, {s * 116.0, 1, hz}, {s * 122.0, 1, hz}, {0, 1, 0}, mark);
     Rng rng(1500);
     for (int side = -1; side <= 1; side += 2) {
         for (int row = 0; row < 4; ++row) {
@@ -171,7 +262,7 @@ Mesh City() {
                            {0, 1, 0}, park);
                 } else {
                     double a = side * x0, b = side * (x0 + w);
-                    m.Box({std::min(a, b), 0, z}, {std::max(a, b), h, z + d}, walls[rng.Int(4)], roof, 64);
+                    Building(m, {std::min(a, b), 0, z}, {std::max(a, b), h, z + d}, walls[rng.Int(4)], roof);
                     if (rng.Uniform() < 0.5) {  // rooftop machinery
                         double cx = (a + b) / 2, cz = z + d / 2, r = std::min(w, d) * 0.18;
                         m.Box({cx - r, h, cz - r}, {cx + r, h + r * 1.2, cz + r}, roof, roof, 64);
@@ -181,27 +272,38 @@ Mesh City() {
             }
         }
     }
+    // Ground and road in 500-unit tiles, so per-vertex lighting from the point light stays smooth.
+    std::vector<double> xs;
+    for (double x = -3000; x <= -500; x += 500) xs.push_back(x);
+    for (double x : {-130.0, 130.0}) xs.push_back(x);
+    for (double x = 500; x <= 3000; x += 500) xs.push_back(x);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (double z = -hz; z < hz; z += 500) {
+            bool isRoad = xs[i] == -130.0;
+            m.Quad({xs[i], 0, z}, {xs[i + 1], 0, z}, {xs[i + 1], 0, z + 500}, {xs[i], 0, z + 500}, {0, 1, 0},
+                   isRoad ? road : ground);
+        }
+    for (double z = -hz + 50; z < hz; z += 250)
+        m.Quad({-5, 1, z}, {5, 1, z}, {5, 1, z + 110}, {-5, 1, z + 110}, {0, 1, 0}, mark);
+    for (int s = -1; s <= 1; s += 2)
+        m.Quad({s * 121.0, 1, -hz}, {s * 117.0, 1, -hz}, {s * 117.0, 1, hz}, {s * 121.0, 1, hz}, {0, 1, 0}, mark);
+    // The camera stands at height 300; copies 1500 apart. It turns 30 degrees and back, and late in the
+    // stage all the way round: the nearest walls stand 17000 to 18500 ahead and behind and reach 5200 to
+    // either side, so that no corner of them passes the far clipping distance while it turns (the next
+    // copy's wall then sometimes shows within it, hidden behind the nearest).
+    AddSky(m, {20800, 20300, 5200, 5200, true, 300, 1300, 2, 7600});
     return m;
 }
 
-// Stage 2: a sea tile 4000 wide and 2000 deep with waves that repeat across tiles, a few rocks and clouds.
+// Stage 2: a sea tile 4000 wide and 2000 deep with waves that repeat across tiles, a few rocks, and the sky.
 Mesh Sea() {
     Mesh m;
-    int seaA = m.Mat("sea_deep", Hex(0x1E6AA8), 0.8, 0.6, 0.4, "sea_wave.png");
-    int seaB = m.Mat("sea_light", Hex(0x3A92C8), 0.8, 0.6, 0.45, "sea_wave.png");
-    int rock = m.Mat("rock", Hex(0x6A6058), 0.8, 0.6, 0.35);
-    int cloud = m.Mat("cloud", Hex(0xFFFFFF), 0.6, 0.6, 0.8);
-    const double W = 4000, D = 2000, step = 200;
+    int rock = m.Mat("rock", Hex(0x4A4650), 0.8, 0.6, 0.25);
+    int sea = m.Mat("sea", Hex(0xFFFFFF), 0.8, 0.6, 0.3, "sea_wave.png");
+    const double W = 4000, D = 2000, step = 400;
     auto height = [](double x, double z) {
         return 14 * std::sin(2 * PI * x / 1000.0) * std::cos(2 * PI * z / 500.0) + 8 * std::sin(2 * PI * (x + z) / 2000.0);
     };
-    for (double x = -W / 2; x < W / 2; x += step)
-        for (double z = -D / 2; z < D / 2; z += step) {
-            V3 a{x, height(x, z), z}, b{x + step, height(x + step, z), z}, c{x + step, height(x + step, z + step), z + step},
-                d{x, height(x, z + step), z + step};
-            int mat = (a.y + c.y > 0) ? seaB : seaA;
-            m.Quad(a, b, c, d, {0, 1, 0}, mat);
-        }
     Rng rng(2000);
     for (int i = 0; i < 4; ++i) {  // rocks: four-sided spires
         double x = rng.Range(-1800, 1800), z = rng.Range(-800, 800), r = rng.Range(40, 90), h = rng.Range(60, 160);
@@ -214,11 +316,15 @@ Mesh Sea() {
             m.Tri(p, q, top, out, rock);
         }
     }
-    for (int i = 0; i < 10; ++i) {  // flat clouds high above, seen when the camera tilts
-        double x = rng.Range(-1900, 1500), z = rng.Range(-950, 700), w = rng.Range(200, 450), d = rng.Range(120, 280);
-        double y = rng.Range(700, 950);
-        m.Quad({x, y, z}, {x + w, y, z}, {x + w, y, z + d}, {x, y, z + d}, {0, -1, 0}, cloud);
-    }
+    for (double x = -W / 2; x < W / 2; x += step)
+        for (double z = -D / 2; z < D / 2; z += step) {
+            V3 a{x, height(x, z), z}, b{x + step, height(x + step, z), z}, c{x + step, height(x + step, z + step), z + step},
+                d{x, height(x, z + step), z + step};
+            m.Quad(a, b, c, d, {0, 1, 0}, sea);
+        }
+    // The sea model sits 100 below the camera's look-at height of 300.
+    // Copies 2000 apart in three overlapping columns: one low cloud layer, as each layer is drawn three times.
+    AddSky(m, {22790, 0, 14000, 14000, false, 200, 1800, 1, 3000});
     return m;
 }
 
@@ -303,35 +409,132 @@ Mesh Hall() {
     return m;
 }
 
-// Small tileable textures the models reference.
+// The textures the models reference. The renderer clamps texture coordinates, so each is drawn once per face.
+// Fades a surface's alpha in from its top edge over `rows`, so a layer has no hard upper edge.
+void FadeTop(cairo_t* cr, int width, double rows) {
+    cairo_pattern_t* mask = cairo_pattern_create_linear(0, 0, 0, rows);
+    cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 1);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source(cr, mask);
+    cairo_rectangle(cr, 0, 0, width, rows);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pattern_destroy(mask);
+}
+
+// Soft, flat cloud banks across a band of rows: each a few overlapping glows, lit a little from above.
+void CloudBanks(cairo_t* cr, int width, double y0, double y1, int count, double alpha, uint64_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double y = rng.Range(y0, y1), x = rng.Range(0, width);
+        const double size = 0.45 + 0.55 * (y1 - y) / (y1 - y0);   // smaller toward the horizon
+        const double rx = rng.Range(40, 110) * size, ry = rng.Range(6, 13) * size;
+        for (double wrap : {-1.0, 0.0, 1.0}) {   // drawn across the side edges, so the texture joins itself
+            cairo_save(cr);
+            cairo_translate(cr, x + wrap * width, y);
+            cairo_scale(cr, rx / ry, 1.0);
+            Glow(cr, 0, ry * 0.3, ry, Hex(0x4E5C74), alpha);
+            Glow(cr, 0, -ry * 0.15, ry * 0.8, Hex(0x8492A8), alpha * 0.9);
+            cairo_restore(cr);
+        }
+    }
+}
+
+void SkyTextures(Output& out) {
+    {  // dusk gradient with faint painted clouds: horizon haze at the camera's height, deepening upward
+        const int w = SKY_WIDTH, h = 512;
+        cairo_surface_t* s = NewSurface(w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        const double horizon = SKY_ABOVE / (SKY_ABOVE + SKY_BELOW);
+        const struct { double at; uint32_t c; } stops[] = {
+            {0.0, 0x121A2C}, {0.2, 0x18233A}, {0.5, 0x223250}, {0.72, 0x34486A},
+            {horizon - 0.03, 0x52647E}, {horizon, 0x66768C}, {horizon + 0.02, 0x4A5666}, {1.0, 0x323C4A}};
+        for (const auto& st : stops) {
+            Rgb c = Hex(st.c);
+            cairo_pattern_add_color_stop_rgb(p, st.at, c.r, c.g, c.b);
+        }
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, SKY_PLAIN_COLUMNS, 0, w - SKY_PLAIN_COLUMNS, h);
+        cairo_clip(cr);
+        CloudBanks(cr, w, h * 0.12, h * (horizon - 0.04), 90, 0.3, 23);
+        cairo_restore(cr);
+        cairo_pattern_destroy(p);
+        cairo_destroy(cr);
+        if (!Save(out, s, "sky_dusk.png")) return;
+    }
+    {  // see-through cloud banks, thinning out toward their upper edge
+        const int w = 512, h = 256;
+        cairo_surface_t* s = NewSurface(w, h);
+        cairo_t* cr = cairo_create(s);
+        CloudBanks(cr, w, 12, 244, 60, 0.42, 19);
+        FadeTop(cr, w, 80);
+        cairo_destroy(cr);
+        Save(out, s, "sky_clouds.png");
+    }
+}
+
 void Textures(Output& out) {
-    {
+    SkyTextures(out);
+    if (!out.err.empty()) return;
+    {  // one facade tile: two floors of two windows, a few of them lit
         cairo_surface_t* s = NewSurface(64, 64);
         cairo_t* cr = cairo_create(s);
-        SetRgba(cr, Hex(0xE8ECF4), 1);
+        SetRgba(cr, Hex(0xB4B8C0), 1);
         cairo_paint(cr);
+        SetRgba(cr, Hex(0x9A9EA8), 1);
+        cairo_rectangle(cr, 0, 29, 64, 3);
+        cairo_rectangle(cr, 0, 61, 64, 3);
+        cairo_fill(cr);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) {
-                cairo_rectangle(cr, 6 + x * 32, 6 + y * 32, 20, 22);
-                SetRgba(cr, (x + y) % 2 ? Hex(0xFFE6A0) : Hex(0x5A7090), 1);
+                cairo_rectangle(cr, 8 + x * 30, 7 + y * 32, 18, 18);
+                SetRgba(cr, (x == 1 && y == 0) ? Hex(0xC8B48A) : Hex(0x3C4656), 1);
+                cairo_fill(cr);
+                cairo_rectangle(cr, 8 + x * 30, 7 + y * 32, 18, 4);
+                SetRgba(cr, Hex(0x586274), 0.8);
                 cairo_fill(cr);
             }
         cairo_destroy(cr);
         if (!Save(out, s, "city_window.png")) return;
     }
-    {
+    {  // water: a blue swell with darker troughs, long pale crests and a little foam; one tile per sea face
         cairo_surface_t* s = NewSurface(128, 128);
         cairo_t* cr = cairo_create(s);
-        SetRgba(cr, Hex(0xFFFFFF), 1);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 128);
+        const uint32_t band[5] = {0x2C5A80, 0x346894, 0x28527A, 0x30628C, 0x2C5A80};
+        for (int i = 0; i < 5; ++i) {
+            Rgb c = Hex(band[i]);
+            cairo_pattern_add_color_stop_rgb(p, i / 4.0, c.r, c.g, c.b);
+        }
+        cairo_set_source(cr, p);
         cairo_paint(cr);
+        cairo_pattern_destroy(p);
         Rng rng(7);
-        for (int i = 0; i < 60; ++i) {
-            double x = rng.Range(0, 128), y = rng.Range(0, 128);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 6, y - 3, x + 12, y - 3, x + 18, y);
-            SetRgba(cr, Hex(0xB8E0F8), 0.9);
-            cairo_set_line_width(cr, 1.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 22; ++i) {  // a trough under each crest, the crest's lit edge, now and then foam
+            double y = 3 + i * 5.6 + rng.Range(-1.5, 1.5), x = rng.Range(-20, 70), len = rng.Range(40, 90);
+            cairo_move_to(cr, x, y + 2.2);
+            cairo_curve_to(cr, x + len / 3, y + 3.5, x + 2 * len / 3, y + 1.0, x + len, y + 2.2);
+            SetRgba(cr, Hex(0x1A3854), 0.6);
+            cairo_set_line_width(cr, 2.6);
             cairo_stroke(cr);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + len / 3, y + 1.2, x + 2 * len / 3, y - 1.2, x + len, y);
+            SetRgba(cr, Hex(0x7AA6C8), 0.75);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            if (i % 4 == 1) {
+                double fx = x + rng.Range(0.3, 0.7) * len;
+                cairo_move_to(cr, fx - 5, y - 0.5);
+                cairo_line_to(cr, fx + 5, y - 0.5);
+                SetRgba(cr, Hex(0xC4D6E2), 0.8);
+                cairo_set_line_width(cr, 1.4);
+                cairo_stroke(cr);
+            }
         }
         cairo_destroy(cr);
         if (!Save(out, s, "sea_wave.png")) return;

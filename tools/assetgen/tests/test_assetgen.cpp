@@ -146,6 +146,24 @@ TEST_F(Material, HeadedSpritesPointAlongPlusX) {
     EXPECT_GT(centroidX(crescent, 250, 262), centroidX(crescent, 20, 60) + 20) << "and its tips trail behind";
 }
 
+// The game draws the hit circle as a white dot of radius 4 at the centre of the ship; every ship cell
+// sets it in a dark, opaque ring so that it shows over white shots and bright scenery.
+TEST_F(Material, ShipCellsRingTheHitCircleInDark) {
+    Image ship(Path("player.png"));
+    ASSERT_TRUE(ship.Ok());
+    for (int cell = 0; cell < 12; ++cell) {
+        const int cx = (cell % 3) * 64 + 32, cy = (cell / 3) * 64 + 32;
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * 2 * 3.14159265 / 16;
+            const int x = cx + (int)std::lround(5.4 * std::cos(a)), y = cy + (int)std::lround(5.4 * std::sin(a));
+            const uint32_t p = ship.At(x, y);
+            const int brightest = std::max({(p >> 16) & 255, (p >> 8) & 255, p & 255});
+            EXPECT_GE(ship.Alpha(x, y), 230) << "cell " << cell << " at " << x << "," << y;
+            EXPECT_LE(brightest, 60) << "cell " << cell << " at " << x << "," << y;
+        }
+    }
+}
+
 // Column c of the bullet sheet and spark sheet c + 1 share a colour (cancelled bullets flash in their colour).
 TEST_F(Material, BulletColumnsMatchTheirSparkSheets) {
     Image bullets(Path("shot.png"));
@@ -231,7 +249,8 @@ TEST_F(Material, ModelsAreWellFormed) {
                     ASSERT_TRUE(std::getline(in, line));
                     double a, b, c;
                     ASSERT_EQ(std::sscanf(line.c_str(), " %lf %lf %lf", &a, &b, &c), 3) << line;
-                    ASSERT_LT(std::fabs(a) + std::fabs(b) + std::fabs(c), 20000.0);
+                    // The outdoor stages' sky walls stand out near the camera's far clipping distance (20000).
+                    ASSERT_LT(std::max({std::fabs(a), std::fabs(b), std::fabs(c)}), 24000.0);
                     ++vertsRead;
                 }
             } else if (std::sscanf(line.c_str(), " face %d {", &listedFaces) == 1) {
