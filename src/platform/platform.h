@@ -14,6 +14,7 @@ struct PlatformConfig {
     int windowed = 1;               // 1 windowed, 0 full screen
     const char* caption = "Wandfire";
     const char* dataDir = ".";      // working directory holding "skyvane material/" and "hiscore.dat"
+    int benchmark = 0;              // 1: no vsync and no waits, so frames run as fast as they draw
 };
 
 // Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
@@ -39,6 +40,14 @@ int ClearScreen();
 void PresentScreen();
 // Writes the back buffer (as last drawn) to a PNG file; 0 on success. Only the windowed backend can.
 int SaveScreenshot(const char* path);
+
+// The drawing work of the last presented frame, for the render benchmark: draw calls and uploads
+// of vertex or texture data to the graphics driver. A backend that draws nothing reports zeros.
+struct FrameDrawStats {
+    int drawCalls = 0;
+    int uploads = 0;
+};
+FrameDrawStats LastFrameDrawStats();
 
 // ---- Images --------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "shell/hiscore_file.h"
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
+#include "shell/render_benchmark.h"
 #include "shell/scenes.h"
 #include "shell/shell_state.h"
 #include "shell/state_dump.h"
@@ -112,6 +113,7 @@ int RunGame(const RunOptions& options) {
     config.windowed = windowMode;
     config.caption = "Wandfire";
     config.dataDir = ".";
+    config.benchmark = options.benchmark;
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         if (dump.file) std::fclose(dump.file);
@@ -152,9 +154,12 @@ int RunGame(const RunOptions& options) {
 
     // The main loop: one displayed frame per pass.
     int framesRun = 0;
+    RenderBenchmark bench;
+    if (options.benchmark) StartRenderBenchmark(bench);
+    const int endWithScript = !hasWindow || options.benchmark;
     while (!quit) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
-        if (!hasWindow && options.frames < 0 && (!scripted || KeyScriptFinished(script))) break;
+        if (endWithScript && options.frames < 0 && (!scripted || KeyScriptFinished(script))) break;
         if (ProcessMessages() == -1) break;
         if (ClearScreen() != 0) break;
         char keys[256];
@@ -167,6 +172,7 @@ int RunGame(const RunOptions& options) {
         DrawTextF(700, 580, 0xFFFFFF, DEFAULT_FONT, "FPS %4.1f", timing.fps);
         PresentScreen();
         framesRun++;
+        if (options.benchmark) RecordBenchmarkFrame(bench);
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
         PaceFrame(timing);
@@ -179,5 +185,6 @@ int RunGame(const RunOptions& options) {
     dump.Write(world, framesRun);
     if (dump.file) std::fclose(dump.file);
     PlatformShutdown();
+    if (options.benchmark) PrintRenderBenchmark(bench, stdout);
     return 0;
 }

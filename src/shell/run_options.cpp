@@ -49,6 +49,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
+    bool benchmark = false;
+    app.add_flag("--benchmark", benchmark,
+                 "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -62,11 +65,14 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         options.seed = seed;
     }
     if (windowed) options.windowed = 1;
+    options.benchmark = benchmark ? 1 : 0;
     if (fullscreen) options.windowed = 0;
     if (!dumpAt.empty()) {
         if (!ParseIntList(dumpAt, options.dumpAt)) return Fail("--dump-at: expected frame numbers such as 100,200");
         if (options.dumpPath.empty()) return Fail("--dump-at needs --dump FILE");
     }
+    if (options.benchmark && options.frames < 0 && options.scriptPath.empty())
+        return Fail("--benchmark needs --frames N or --script FILE to know when to stop");
     if (!quickStart.empty()) {
         std::vector<int> v;
         if (!ParseIntList(quickStart, v) || v.size() != 3 || v[0] < 0 || v[0] > 2 || v[1] < 0 || v[1] > 1 ||

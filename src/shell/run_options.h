@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshotPath;
     int screenshotAt = -1;
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
+    int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line

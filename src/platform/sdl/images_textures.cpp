@@ -24,6 +24,7 @@ void UploadTexture(GLuint id, SDL_Surface* rgba) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba->pixels);
+    drawCounters.uploads++;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Nearest sampling: pixel-exact sprites, and no bleeding between neighbouring sheet cells.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -350,6 +350,7 @@ void RunModelDraw(const ModelDrawParams& d) {
         glUniform4fv(p.uColor, 1, r.color);
         glUniform3fv(p.uMaterial, 1, r.material);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
+        drawCounters.drawCalls++;
     }
     glDisable(GL_DEPTH_TEST);
 }

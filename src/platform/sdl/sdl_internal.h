@@ -29,6 +29,7 @@ struct Screen {
     int windowed = 1;
     int quit = 0;
     int audioOpen = 0;
+    int benchmark = 0;         // frames unpaced: no vsync, waits return at once
     std::string dataDir = ".";
 };
 extern Screen screen;
@@ -174,8 +175,8 @@ int DrawCallCount();
 void ResetDrawCallCount();
 
 // A textured quad with corners in the order top-left, top-right, bottom-right, bottom-left.
-// opaqueTexels = 1 when every texel it shows has alpha 255.
-void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
+// opaqueTexels = 1 when every texel it shows has alpha 255. 1 when it was queued.
+int BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
                float v1, uint32_t color, int useAlpha, int opaqueTexels);
 
 // For the frame queue: the batched vertices go to GL once per run of the queue; Begin2D sets the
@@ -220,6 +221,16 @@ void FlushFrame();
 void DeleteTextureLater(GLuint id);
 // Runs one queued model draw (models_3d.cpp).
 void RunModelDraw(const ModelDrawParams& params);
+
+// ---- Drawing work of a frame (render benchmark) ---------------------------------------------------
+
+struct DrawCounters {
+    int drawCalls = 0;   // GL draw calls
+    int uploads = 0;     // vertex buffer and texture uploads
+};
+extern DrawCounters drawCounters;   // since the last frame was presented
+// Once a frame has been presented: keeps its counts for LastFrameDrawStats and starts anew.
+void EndFrameCounters();
 
 // ---- Text, sound, models -------------------------------------------------------------------------
 
