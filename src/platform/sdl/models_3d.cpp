@@ -3,6 +3,7 @@
 // perspective camera in a left-handed space with +y up.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -316,35 +317,32 @@ void DecodeModelJob(LoadJob& job) {
     job.ok = 1;
 }
 
-void RunModelDraw(const ModelDrawParams& d) {
+namespace {
+
+// Draws the ranges of one model that are opaque (or see-through); current is the program in use.
+void DrawRanges(const ModelDrawParams& d, bool opaque, int& current) {
     if (d.model < 0 || d.model >= static_cast<int>(scene.models.size())) return;
     const Model& m = scene.models[d.model];
-    if (!m.used || !scene.program) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
+    if (!m.used) return;
     glBindVertexArray(m.vao);
-    glActiveTexture(GL_TEXTURE0);
-    int current = -1;   // program in use
+    bool matrices = false;   // set for this model in the program in use
     for (const DrawRange& r : m.ranges) {
+        if ((r.opaque != 0) != opaque) continue;
         const bool textured = r.texture >= 0 && textures[r.texture].id;
         const int kind = ProgramIndex(r.opaque, textured);
         const ModelProgram& p = scene.programs[kind];
         if (kind != current) {
             glUseProgram(p.program);
-            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
             glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, d.viewProjection);
             glUniform3fv(p.uLightPosition, 1, d.lightPosition);
             glUniform1f(p.uLightRange, d.lightRange);
             glUniform3fv(p.uAttenuation, 1, d.attenuation);
-            if (r.opaque) {
-                glDisable(GL_BLEND);
-            } else {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            }
             current = kind;
+            matrices = false;
+        }
+        if (!matrices) {
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
+            matrices = true;
         }
         if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
         glUniform4fv(p.uColor, 1, r.color);
@@ -352,6 +350,29 @@ void RunModelDraw(const ModelDrawParams& d) {
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
         drawCounters.drawCalls++;
     }
+}
+
+}  // namespace
+
+void RunModelDraws(const ModelDrawParams* const* draws, int count) {
+    if (!scene.program || count <= 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    // Opaque parts cover what lies behind them whatever the order: near ones first.
+    const ModelDrawParams* nearFirst[256];
+    if (count > 256) count = 256;
+    std::copy(draws, draws + count, nearFirst);
+    std::stable_sort(nearFirst, nearFirst + count,
+                     [](const ModelDrawParams* a, const ModelDrawParams* b) { return a->distance < b->distance; });
+    int current = -1;
+    glDisable(GL_BLEND);
+    for (int i = 0; i < count; i++) DrawRanges(*nearFirst[i], true, current);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    for (int i = 0; i < count; i++) DrawRanges(*draws[i], false, current);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -411,6 +432,7 @@ void DrawModel(int handle) {
     std::memcpy(params.viewProjection, glm::value_ptr(viewProjection), sizeof params.viewProjection);
     std::memcpy(params.lightPosition, glm::value_ptr(scene.lightPosition), sizeof params.lightPosition);
     params.lightRange = scene.lightRange;
+    params.distance = glm::length(m->position - scene.eye);
     std::memcpy(params.attenuation, glm::value_ptr(scene.attenuation), sizeof params.attenuation);
     QueueModelDraw(params);   // after the 2D drawn so far, which lies behind the model
 }

@@ -64,6 +64,9 @@ struct AssetSlot {
     int trimX0 = 0, trimY0 = 0, trimX1 = 0, trimY1 = 0;
     int trimOpaque = 0;
     int allOpaque = 0;
+    // The largest rectangle of fully opaque texels in the cell (empty when blockX1 <= blockX0):
+    // drawn pixel for pixel, it hides whatever lies beneath it.
+    int blockX0 = 0, blockY0 = 0, blockX1 = 0, blockY1 = 0;
     // Font.
     TTF_Font* font = nullptr;
     int fontHeight = 0;
@@ -199,6 +202,7 @@ struct ModelDrawParams {
     float lightPosition[3];
     float lightRange;
     float attenuation[3];
+    float distance;             // from the camera to the model's origin, for drawing near ones first
 };
 
 // Whether the queue must run before another command fits.
@@ -219,8 +223,10 @@ void FlushBatch();
 void FlushFrame();
 // Deletes a GL texture once no queued draw can need it any more.
 void DeleteTextureLater(GLuint id);
-// Runs one queued model draw (models_3d.cpp).
-void RunModelDraw(const ModelDrawParams& params);
+// Runs queued model draws that follow one another (models_3d.cpp): the opaque parts of all of
+// them first, nearest model first, so the depth test spares the lighting of what lies behind;
+// then their see-through parts in the order they were drawn.
+void RunModelDraws(const ModelDrawParams* const* draws, int count);
 
 // ---- Drawing work of a frame (render benchmark) ---------------------------------------------------
 
