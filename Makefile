@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench bench-render clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The real game unpaced under Xvfb with software GL on the stored replays: one table of frame costs.
+bench-render: build
+	@bash tools/bench_render.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)
