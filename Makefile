@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays
+.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays bench-render
 
 all: build
 
@@ -57,6 +57,10 @@ refresh-replays: setup
 MINUTES ?= 10
 soak: build
 	@bash tools/soak.sh $(BUILD) $(MINUTES) $(BUILD)-soak
+
+# The real game unpaced under Xvfb with software GL on the stored replays: one table of frame costs.
+bench-render: build
+	@bash tools/bench_render.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-soak

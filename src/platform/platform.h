@@ -22,6 +22,7 @@ struct PlatformConfig {
     // and an extra file of controller mappings (nullptr or "" for none). Ignored without pads.
     int padDeadZone = 30;
     const char* padMappingFile = nullptr;
+    int benchmark = 0;              // 1: no vsync and no waits, so frames run as fast as they draw
 };
 
 // Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
@@ -57,6 +58,14 @@ int ClearScreen();
 void PresentScreen();
 // Writes the back buffer (as last drawn) to a PNG file; 0 on success. Only the windowed backend can.
 int SaveScreenshot(const char* path);
+
+// The drawing work of the last presented frame, for the render benchmark: draw calls and uploads
+// of vertex or texture data to the graphics driver. A backend that draws nothing reports zeros.
+struct FrameDrawStats {
+    int drawCalls = 0;
+    int uploads = 0;
+};
+FrameDrawStats LastFrameDrawStats();
 
 // ---- Images --------------------------------------------------------------------------------
 

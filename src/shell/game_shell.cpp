@@ -31,6 +31,7 @@
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
 #include "shell/replay_store.h"
+#include "shell/render_benchmark.h"
 #include "shell/scenes.h"
 #include "shell/state_dump.h"
 #include "play/text_catalogue.h"
@@ -215,6 +216,7 @@ int RunGame(const RunOptions& options) {
     config.integerScale = settings.integerScale;
     config.padDeadZone = settings.padDeadZone;
     config.padMappingFile = padMappings.c_str();
+    config.benchmark = options.benchmark;
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         EndExitGuard();
@@ -277,9 +279,13 @@ int RunGame(const RunOptions& options) {
     int framesRun = 0;
     int realEscapeHeld = 0;
     PlayerInput input;
+    RenderBenchmark bench;
+    if (options.benchmark) StartRenderBenchmark(bench);
+    // The headless runner and the benchmark stop when their keys run out.
+    const int endWithKeys = !hasWindow || options.benchmark;
     while (!quit) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
-        if (!hasWindow && options.frames < 0 &&
+        if (endWithKeys && options.frames < 0 &&
             (playingBack ? !playbackRunning : !scripted || KeyScriptFinished(script)))
             break;
         if (ProcessMessages() == -1) break;
@@ -335,6 +341,7 @@ int RunGame(const RunOptions& options) {
         // Fast-forward shows one frame in four and waits only for that one.
         const int shown = !fastForward || framesRun % FAST_FORWARD_FRAMES == 0;
         if (shown) PresentScreen();
+        if (options.benchmark) RecordBenchmarkFrame(bench);
         if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
@@ -353,6 +360,7 @@ int RunGame(const RunOptions& options) {
     if (playbackOwesScores) EndReplayGame(0);
     const int hiscoreSaved = WriteHiscoreFile() == 0;
     PlatformShutdown();
+    if (options.benchmark) PrintRenderBenchmark(bench, stdout);
     if (!recordPath.empty()) {
         std::string error;
         if (!recording.haveLast) {

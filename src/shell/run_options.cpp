@@ -67,6 +67,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     if (!hasWindow)   // a testing aid of the headless runner; the game has no such option
         app.add_flag("--no-miss", noMiss,
                      "testing aid: nothing hits the ship, so random play reaches the bosses and the ending");
+    bool benchmark = false;
+    app.add_flag("--benchmark", benchmark,
+                 "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -82,6 +85,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     if (verify && options.replayPath.empty()) return Fail("--verify needs --replay FILE");
     options.verify = verify;
     if (windowed) options.windowed = 1;
+    options.benchmark = benchmark ? 1 : 0;
     if (fullscreen) options.windowed = 0;
     options.noMiss = noMiss ? 1 : 0;
     if (noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))
@@ -96,6 +100,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         if (options.dumpPath.empty()) return Fail("--dump-texts needs --dump FILE");
         options.dumpTexts = 1;
     }
+    if (options.benchmark && options.frames < 0 && options.scriptPath.empty() && options.replayPath.empty())
+        return Fail("--benchmark needs --frames N, --script FILE or --replay FILE to know when to stop");
     if (!quickStart.empty()) {
         std::vector<int> v;
         if (!ParseIntList(quickStart, v) || v.size() != 3 || v[0] < 0 || v[0] > 2 || v[1] < 0 || v[1] > 1 ||

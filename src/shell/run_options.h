@@ -25,6 +25,7 @@ struct RunOptions {
     std::string replayDir;          // where every game's replay is kept ("" = the user's data folder)
     std::string configPath;         // --config: the settings file instead of the one in the config folder
     int noMiss = 0;                 // headless runner only: --no-miss, nothing hits the ship (testing aid)
+    int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
 };
 
 // Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line

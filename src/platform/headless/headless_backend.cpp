@@ -169,6 +169,7 @@ void PresentScreen() {
 }
 
 int SaveScreenshot(const char*) { return -1; }
+FrameDrawStats LastFrameDrawStats() { return FrameDrawStats(); }
 
 // ---- Images ----
 

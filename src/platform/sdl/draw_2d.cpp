@@ -42,8 +42,14 @@ void ImageQuad(const AssetSlot* s, const float xs[4], const float ys[4], int tra
     const float t = ys[0] + s->trimY0, b = ys[0] + s->trimY1;
     const float txs[4] = {l, r, r, l};
     const float tys[4] = {t, t, b, b};
-    BatchQuad(texture, txs, tys, (s->cellX + s->trimX0) / tw, (s->cellY + s->trimY0) / th,
-              (s->cellX + s->trimX1) / tw, (s->cellY + s->trimY1) / th, WHITE, 1, s->trimOpaque);
+    const int queued =
+        BatchQuad(texture, txs, tys, (s->cellX + s->trimX0) / tw, (s->cellY + s->trimY0) / th,
+                  (s->cellX + s->trimX1) / tw, (s->cellY + s->trimY1) / th, WHITE, 1, s->trimOpaque);
+    // An image with see-through parts can still hide what lies under its opaque block (the side
+    // panel's frame hides the right of the screen), so whatever was drawn there need not be.
+    if (queued && !s->trimOpaque && s->blockX1 > s->blockX0 && BlendReplaces())
+        RecordCover(ScreenRect{int(xs[0]) + s->blockX0, int(ys[0]) + s->blockY0,
+                               int(xs[0]) + s->blockX1, int(ys[0]) + s->blockY1});
 }
 
 BatchVertex SolidVertex(float x, float y, uint32_t color, uint8_t strength) {

@@ -50,6 +50,10 @@ ScreenRect OnScreen(const ScreenRect& r) {
 
 bool Empty(const ScreenRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
 
+bool SameRect(const ScreenRect& a, const ScreenRect& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
 ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
     return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1,
             a.y1 > b.y1 ? a.y1 : b.y1};
@@ -104,7 +108,7 @@ void ClipHiddenParts(bool frameEnd) {
 }
 
 void SetScissor(const ScreenRect& r, ScreenRect& current) {
-    if (r.x0 == current.x0 && r.y0 == current.y0 && r.x1 == current.x1 && r.y1 == current.y1) return;
+    if (SameRect(r, current)) return;
     // GL counts rows from the bottom of the back buffer; the screen's top row is its last.
     glScissor(r.x0, SCREEN_HEIGHT - r.y1, r.x1 - r.x0, r.y1 - r.y0);
     current = r;
@@ -147,7 +151,14 @@ void RunQueue(bool frameEnd) {
         if (Empty(c.area)) continue;
         SetScissor(c.area, scissor);
         if (c.kind == COMMAND_MODEL) {
-            RunModelDraw(queue.models[c.first]);
+            // The models drawn one after another under the same scissor run together.
+            const ModelDrawParams* group[MAX_MODEL_DRAWS];
+            int count = 0;
+            group[count++] = &queue.models[c.first];
+            while (i + 1 < queue.commandCount && queue.commands[i + 1].kind == COMMAND_MODEL &&
+                   SameRect(queue.commands[i + 1].area, c.area))
+                group[count++] = &queue.models[queue.commands[++i].first];
+            RunModelDraws(group, count);
             in2D = false;
             continue;
         }

@@ -24,6 +24,7 @@ void UploadTexture(GLuint id, SDL_Surface* rgba) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba->pixels);
+    drawCounters.uploads++;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Nearest sampling: pixel-exact sprites, and no bleeding between neighbouring sheet cells.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -63,6 +64,8 @@ void ReleaseTexture(int index) {
 
 namespace {
 
+constexpr int MIN_OPAQUE_BLOCK_AREA = 64 * 64;   // as small as a cover worth clipping against
+
 // Finds the part of a cell with any alpha at all, and whether it (and the whole cell) is opaque.
 void MeasureAlpha(const SDL_Surface* rgba, int x, int y, int w, int h, AssetSlot& slot) {
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
@@ -92,6 +95,39 @@ void MeasureAlpha(const SDL_Surface* rgba, int x, int y, int w, int h, AssetSlot
     slot.trimY1 = y1;
     slot.trimOpaque = opaque;
     slot.allOpaque = opaque && x0 == 0 && y0 == 0 && x1 == w && y1 == h;
+}
+
+// The largest rectangle of texels with alpha 255 (the classic histogram-and-stack search: for each
+// row, the run of opaque texels above each column, and the widest rectangle under that skyline).
+// Cells too small to hide much are not searched.
+void FindOpaqueBlock(const SDL_Surface* rgba, int x, int y, int w, int h, AssetSlot& slot) {
+    slot.blockX0 = slot.blockY0 = slot.blockX1 = slot.blockY1 = 0;
+    if (w * h < MIN_OPAQUE_BLOCK_AREA) return;
+    std::vector<int> heights(w + 1, 0), stack;
+    stack.reserve(w + 1);
+    long best = 0;
+    for (int j = 0; j < h; j++) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + (y + j) * rgba->pitch + x * 4;
+        for (int i = 0; i < w; i++) heights[i] = row[i * 4 + 3] == 255 ? heights[i] + 1 : 0;
+        stack.clear();
+        for (int i = 0; i <= w; i++) {   // heights[w] stays 0 and empties the stack
+            while (!stack.empty() && heights[stack.back()] >= heights[i]) {
+                const int top = heights[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(top) * (i - left);
+                if (area > best) {
+                    best = area;
+                    slot.blockX0 = left;
+                    slot.blockX1 = i;
+                    slot.blockY0 = j + 1 - top;
+                    slot.blockY1 = j + 1;
+                }
+            }
+            stack.push_back(i);
+        }
+    }
+    if (best < MIN_OPAQUE_BLOCK_AREA) slot.blockX0 = slot.blockY0 = slot.blockX1 = slot.blockY1 = 0;
 }
 
 }  // namespace
@@ -161,6 +197,7 @@ void FinishImageJob(LoadJob& job) {
             slot->cellX = x;
             slot->cellY = y;
             MeasureAlpha(job.surface, x, y, w, h, *slot);
+            FindOpaqueBlock(job.surface, x, y, w, h, *slot);
             slot->state = ASSET_READY;
         }
     }

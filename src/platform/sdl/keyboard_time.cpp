@@ -76,5 +76,5 @@ void GetKeyboardState(char keys[256]) {
 int GetTickMs() { return static_cast<int>(SDL_GetTicks()); }
 
 void WaitMs(int ms) {
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    if (ms > 0 && !sdlbk::screen.benchmark) SDL_Delay(static_cast<Uint32>(ms));
 }

@@ -3,6 +3,7 @@
 // perspective camera in a left-handed space with +y up.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -25,54 +26,56 @@ struct ModelData {
 
 namespace {
 
+// Lit per vertex: the light changes slowly over the models' faces (large ones are cut into tiles),
+// and the fragments, the bulk of the work on a software rasteriser, only modulate a colour.
 const char* const kModelVertexShader = R"(
 in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUv;
+in vec4 aColor;
+in vec4 aMaterial;            // diffuse, ambient, emissive factors; 1 where the texture applies
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kModelFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uMaterial;       // diffuse, ambient, emissive factors
 uniform vec3 uLightPosition;
 uniform float uLightRange;
 uniform vec3 uAttenuation;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextured;
 void main() {
-    vec4 base = uColor;
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-#ifndef OPAQUE_MATERIAL
-    if (base.a < 0.004) discard;
-#endif
-    vec3 toLight = uLightPosition - vWorld;
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 toLight = uLightPosition - world.xyz;
     float d = length(toLight);
     float diffuse = 0.0;
     if (d < uLightRange) {
         float attenuation = 1.0 / max(uAttenuation.x + uAttenuation.y * d + uAttenuation.z * d * d, 0.0001);
         // Faces are lit from either side: model files do not agree on winding.
-        float facing = abs(dot(normalize(vNormal), toLight / max(d, 0.0001)));
-        diffuse = uMaterial.x * facing * attenuation;
+        float facing = abs(dot(normalize(mat3(uModel) * aNormal), toLight / max(d, 0.0001)));
+        diffuse = aMaterial.x * facing * attenuation;
     }
-    float light = min(diffuse + uMaterial.y * 0.33 + uMaterial.z, 1.0);
-    fragColor = vec4(base.rgb * light, base.a);
+    float light = min(diffuse + aMaterial.y * 0.33 + aMaterial.z, 1.0);
+    vColor = vec4(aColor.rgb * light, aColor.a);
+    vUv = aUv;
+    vTextured = aMaterial.w;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kModelFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= mix(vec4(1.0), texture(uTexture, vUv), vTextured);
+#endif
+#ifndef OPAQUE_MATERIAL
+    if (base.a < 0.004) discard;
+#endif
+    fragColor = base;
 }
 )";
 
@@ -80,14 +83,16 @@ struct ModelVertex {
     float position[3];
     float normal[3];
     float uv[2];
+    float color[4];
+    float material[4];
 };
 
+// Triangles drawn with one texture (or none), either all opaque (colour and texels fully opaque:
+// drawn without blending or discard) or all see-through.
 struct DrawRange {
     int first = 0, count = 0;
-    float color[4] = {1, 1, 1, 1};
-    float material[3] = {0.8f, 0.6f, 0.0f};
     int texture = -1;
-    int opaque = 1;   // colour and texture fully opaque: drawn without blending or discard
+    int opaque = 1;
 };
 
 struct Model {
@@ -102,7 +107,7 @@ struct Model {
 // depth test can run before the lighting, and without blending nothing is read back.
 struct ModelProgram {
     GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uColor = -1, uMaterial = -1;
+    GLint uModel = -1, uViewProjection = -1;
     GLint uLightPosition = -1, uLightRange = -1, uAttenuation = -1;
 };
 
@@ -158,6 +163,52 @@ void FreeData(ModelData* data) {
     delete data;
 }
 
+// The triangles of a model as vertices with their material, each triangle's face normal.
+struct TriangleVertices {
+    ModelVertex v[3];
+    int texture = -1;   // index into the model's textures
+    int opaque = 1;
+    float nearZ = 0;    // its nearest point along the depth axis
+};
+
+TriangleVertices MakeTriangle(const ModelData& data, const MqoTriangle& t,
+                              const std::vector<int>& opaqueTexture) {
+    TriangleVertices tri;
+    glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
+              p2 = glm::make_vec3(t.position[2]);
+    glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
+    const float len = glm::length(n);
+    n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+    float color[4] = {1, 1, 1, 1};
+    float material[4] = {0.8f, 0.6f, 0.0f, 0.0f};
+    if (t.material >= 0) {
+        const MqoMaterial& mat = data.mqo.materials[t.material];
+        for (int c = 0; c < 4; c++) color[c] = mat.color[c];
+        material[0] = mat.diffuse;
+        material[1] = mat.ambient;
+        material[2] = mat.emissive;
+        tri.opaque = mat.color[3] >= 1.0f;
+        if (data.textures[t.material]) {
+            material[3] = 1.0f;
+            tri.texture = t.material;
+            tri.opaque = tri.opaque && opaqueTexture[t.material];
+        }
+    }
+    for (int k = 0; k < 3; k++) {
+        ModelVertex& v = tri.v[k];
+        for (int a = 0; a < 3; a++) {
+            v.position[a] = t.position[k][a];
+            v.normal[a] = n[a];
+        }
+        v.uv[0] = t.uv[k][0];
+        v.uv[1] = t.uv[k][1];
+        std::memcpy(v.color, color, sizeof color);
+        std::memcpy(v.material, material, sizeof material);
+    }
+    tri.nearZ = std::min({p0.z, p1.z, p2.z});
+    return tri;
+}
+
 int BuildModel(ModelData& data) {
     int index = -1;
     for (size_t i = 0; i < scene.models.size(); i++)
@@ -172,46 +223,57 @@ int BuildModel(ModelData& data) {
     Model& m = scene.models[index];
     m = Model();
     m.used = 1;
-    // Triangles grouped by material (-1, no material, first), each group one draw.
     const int materialCount = static_cast<int>(data.mqo.materials.size());
+    std::vector<int> opaqueTexture(materialCount, 1), textureOf(materialCount, -1);
+    for (int i = 0; i < materialCount; i++)
+        if (data.textures[i]) opaqueTexture[i] = SurfaceOpaque(data.textures[i]);
+    std::vector<TriangleVertices> triangles;
+    triangles.reserve(data.mqo.triangles.size());
+    for (const MqoTriangle& t : data.mqo.triangles) triangles.push_back(MakeTriangle(data, t, opaqueTexture));
+    // Opaque triangles: one range per texture they use (untextured ones join the first), sorted
+    // nearest first along the depth axis the camera mostly looks down, so the depth test rejects
+    // what lies behind before it is lit. Their order does not change the picture.
+    // See-through triangles keep the model's material order and are drawn after them.
+    std::vector<int> rangeTextures;   // material whose texture a range binds; -1 none
+    for (const TriangleVertices& t : triangles)
+        if (t.opaque && t.texture >= 0 &&
+            std::find(rangeTextures.begin(), rangeTextures.end(), t.texture) == rangeTextures.end())
+            rangeTextures.push_back(t.texture);
+    if (rangeTextures.empty()) rangeTextures.push_back(-1);
     std::vector<ModelVertex> vertices;
-    vertices.reserve(data.mqo.triangles.size() * 3);
-    for (int material = -1; material < materialCount; material++) {
+    vertices.reserve(triangles.size() * 3);
+    auto append = [&](const TriangleVertices& t) { vertices.insert(vertices.end(), t.v, t.v + 3); };
+    for (size_t r = 0; r < rangeTextures.size(); r++) {
+        std::vector<const TriangleVertices*> chosen;
+        for (const TriangleVertices& t : triangles)
+            if (t.opaque && (t.texture == rangeTextures[r] || (t.texture < 0 && r == 0))) chosen.push_back(&t);
+        std::stable_sort(chosen.begin(), chosen.end(), [](const TriangleVertices* a, const TriangleVertices* b) {
+            return a->nearZ < b->nearZ;
+        });
         DrawRange range;
         range.first = static_cast<int>(vertices.size());
-        for (const MqoTriangle& t : data.mqo.triangles) {
-            if (t.material != material) continue;
-            glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
-                      p2 = glm::make_vec3(t.position[2]);
-            glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
-            float len = glm::length(n);
-            n = len > 0 ? n / len : glm::vec3(0, 1, 0);
-            for (int k = 0; k < 3; k++) {
-                ModelVertex v;
-                for (int a = 0; a < 3; a++) {
-                    v.position[a] = t.position[k][a];
-                    v.normal[a] = n[a];
-                }
-                v.uv[0] = t.uv[k][0];
-                v.uv[1] = t.uv[k][1];
-                vertices.push_back(v);
-            }
-        }
+        for (const TriangleVertices* t : chosen) append(*t);
         range.count = static_cast<int>(vertices.size()) - range.first;
-        if (range.count == 0) continue;
-        if (material >= 0) {
-            const MqoMaterial& mat = data.mqo.materials[material];
-            for (int c = 0; c < 4; c++) range.color[c] = mat.color[c];
-            range.material[0] = mat.diffuse;
-            range.material[1] = mat.ambient;
-            range.material[2] = mat.emissive;
-            range.opaque = mat.color[3] >= 1.0f;
-            if (data.textures[material]) {
-                range.opaque = range.opaque && SurfaceOpaque(data.textures[material]);
-                range.texture = CreateTexture(data.textures[material], 1);
-            }
-        }
-        m.ranges.push_back(range);
+        range.texture = rangeTextures[r];
+        if (range.count > 0) m.ranges.push_back(range);
+    }
+    for (int material = -1; material < materialCount; material++) {
+        DrawRange range;
+        range.opaque = 0;
+        range.first = static_cast<int>(vertices.size());
+        for (size_t i = 0; i < triangles.size(); i++)
+            if (!triangles[i].opaque && data.mqo.triangles[i].material == material) append(triangles[i]);
+        range.count = static_cast<int>(vertices.size()) - range.first;
+        range.texture = material >= 0 && data.textures[material] ? material : -1;
+        if (range.count > 0) m.ranges.push_back(range);
+    }
+    // Each texture once on the GL side, shared by the ranges that bind it.
+    for (DrawRange& r : m.ranges) {
+        if (r.texture < 0) continue;
+        const int material = r.texture;
+        if (textureOf[material] < 0) textureOf[material] = CreateTexture(data.textures[material], 0);
+        r.texture = textureOf[material];
+        if (r.texture >= 0) textures[r.texture].refs++;
     }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -219,13 +281,19 @@ int BuildModel(ModelData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(ModelVertex), vertices.data(),
                  GL_STATIC_DRAW);
+    drawCounters.uploads++;
     const GLsizei stride = sizeof(ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, normal));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, uv));
+    const struct {
+        int size;
+        size_t offset;
+    } attributes[] = {{3, offsetof(ModelVertex, position)}, {3, offsetof(ModelVertex, normal)},
+                      {2, offsetof(ModelVertex, uv)}, {4, offsetof(ModelVertex, color)},
+                      {4, offsetof(ModelVertex, material)}};
+    for (GLuint a = 0; a < 5; a++) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, attributes[a].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(attributes[a].offset));
+    }
     glBindVertexArray(0);
     return index;
 }
@@ -243,13 +311,11 @@ glm::mat4 ViewProjection() {
 int ProgramIndex(bool opaque, bool textured) { return (opaque ? 2 : 0) + (textured ? 1 : 0); }
 
 bool BuildModelProgram(ModelProgram& p, const char* fragmentShader) {
-    const char* attributes[] = {"aPos", "aNormal", "aUv"};
-    p.program = BuildProgram(kModelVertexShader, fragmentShader, attributes, 3, "model");
+    const char* attributes[] = {"aPos", "aNormal", "aUv", "aColor", "aMaterial"};
+    p.program = BuildProgram(kModelVertexShader, fragmentShader, attributes, 5, "model");
     if (!p.program) return false;
     p.uModel = glGetUniformLocation(p.program, "uModel");
     p.uViewProjection = glGetUniformLocation(p.program, "uViewProjection");
-    p.uColor = glGetUniformLocation(p.program, "uColor");
-    p.uMaterial = glGetUniformLocation(p.program, "uMaterial");
     p.uLightPosition = glGetUniformLocation(p.program, "uLightPosition");
     p.uLightRange = glGetUniformLocation(p.program, "uLightRange");
     p.uAttenuation = glGetUniformLocation(p.program, "uAttenuation");
@@ -316,41 +382,60 @@ void DecodeModelJob(LoadJob& job) {
     job.ok = 1;
 }
 
-void RunModelDraw(const ModelDrawParams& d) {
+namespace {
+
+// Draws the ranges of one model that are opaque (or see-through); current is the program in use.
+void DrawRanges(const ModelDrawParams& d, bool opaque, int& current) {
     if (d.model < 0 || d.model >= static_cast<int>(scene.models.size())) return;
     const Model& m = scene.models[d.model];
-    if (!m.used || !scene.program) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
+    if (!m.used) return;
     glBindVertexArray(m.vao);
-    glActiveTexture(GL_TEXTURE0);
-    int current = -1;   // program in use
+    bool matrices = false;   // set for this model in the program in use
     for (const DrawRange& r : m.ranges) {
+        if ((r.opaque != 0) != opaque) continue;
         const bool textured = r.texture >= 0 && textures[r.texture].id;
         const int kind = ProgramIndex(r.opaque, textured);
         const ModelProgram& p = scene.programs[kind];
         if (kind != current) {
             glUseProgram(p.program);
-            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
             glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, d.viewProjection);
             glUniform3fv(p.uLightPosition, 1, d.lightPosition);
             glUniform1f(p.uLightRange, d.lightRange);
             glUniform3fv(p.uAttenuation, 1, d.attenuation);
-            if (r.opaque) {
-                glDisable(GL_BLEND);
-            } else {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            }
             current = kind;
+            matrices = false;
+        }
+        if (!matrices) {
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
+            matrices = true;
         }
         if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
-        glUniform4fv(p.uColor, 1, r.color);
-        glUniform3fv(p.uMaterial, 1, r.material);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
+        drawCounters.drawCalls++;
     }
+}
+
+}  // namespace
+
+void RunModelDraws(const ModelDrawParams* const* draws, int count) {
+    if (!scene.program || count <= 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    // Opaque parts cover what lies behind them whatever the order: near ones first.
+    const ModelDrawParams* nearFirst[256];
+    if (count > 256) count = 256;
+    std::copy(draws, draws + count, nearFirst);
+    std::stable_sort(nearFirst, nearFirst + count,
+                     [](const ModelDrawParams* a, const ModelDrawParams* b) { return a->distance < b->distance; });
+    int current = -1;
+    glDisable(GL_BLEND);
+    for (int i = 0; i < count; i++) DrawRanges(*nearFirst[i], true, current);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    for (int i = 0; i < count; i++) DrawRanges(*draws[i], false, current);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -410,6 +495,7 @@ void DrawModel(int handle) {
     std::memcpy(params.viewProjection, glm::value_ptr(viewProjection), sizeof params.viewProjection);
     std::memcpy(params.lightPosition, glm::value_ptr(scene.lightPosition), sizeof params.lightPosition);
     params.lightRange = scene.lightRange;
+    params.distance = glm::length(m->position - scene.eye);
     std::memcpy(params.attenuation, glm::value_ptr(scene.attenuation), sizeof params.attenuation);
     QueueModelDraw(params);   // after the 2D drawn so far, which lies behind the model
 }

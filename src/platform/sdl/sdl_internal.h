@@ -36,6 +36,7 @@ struct Screen {
     SDL_Rect windowedRect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT};
                                // where the window was before it went full screen
     int audioOpen = 0;
+    int benchmark = 0;         // frames unpaced: no vsync, waits return at once
     std::string dataDir = ".";
 };
 extern Screen screen;
@@ -81,6 +82,9 @@ struct AssetSlot {
     int trimX0 = 0, trimY0 = 0, trimX1 = 0, trimY1 = 0;
     int trimOpaque = 0;
     int allOpaque = 0;
+    // The largest rectangle of fully opaque texels in the cell (empty when blockX1 <= blockX0):
+    // drawn pixel for pixel, it hides whatever lies beneath it.
+    int blockX0 = 0, blockY0 = 0, blockX1 = 0, blockY1 = 0;
     // Font.
     TTF_Font* font = nullptr;
     int fontHeight = 0;
@@ -192,8 +196,8 @@ int DrawCallCount();
 void ResetDrawCallCount();
 
 // A textured quad with corners in the order top-left, top-right, bottom-right, bottom-left.
-// opaqueTexels = 1 when every texel it shows has alpha 255.
-void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
+// opaqueTexels = 1 when every texel it shows has alpha 255. 1 when it was queued.
+int BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
                float v1, uint32_t color, int useAlpha, int opaqueTexels);
 
 // For the frame queue: the batched vertices go to GL once per run of the queue; Begin2D sets the
@@ -216,6 +220,7 @@ struct ModelDrawParams {
     float lightPosition[3];
     float lightRange;
     float attenuation[3];
+    float distance;             // from the camera to the model's origin, for drawing near ones first
 };
 
 // Whether the queue must run before another command fits.
@@ -236,8 +241,20 @@ void FlushBatch();
 void FlushFrame();
 // Deletes a GL texture once no queued draw can need it any more.
 void DeleteTextureLater(GLuint id);
-// Runs one queued model draw (models_3d.cpp).
-void RunModelDraw(const ModelDrawParams& params);
+// Runs queued model draws that follow one another (models_3d.cpp): the opaque parts of all of
+// them first, nearest model first, so the depth test spares the lighting of what lies behind;
+// then their see-through parts in the order they were drawn.
+void RunModelDraws(const ModelDrawParams* const* draws, int count);
+
+// ---- Drawing work of a frame (render benchmark) ---------------------------------------------------
+
+struct DrawCounters {
+    int drawCalls = 0;   // GL draw calls
+    int uploads = 0;     // vertex buffer and texture uploads
+};
+extern DrawCounters drawCounters;   // since the last frame was presented
+// Once a frame has been presented: keeps its counts for LastFrameDrawStats and starts anew.
+void EndFrameCounters();
 
 // ---- Text, sound, models -------------------------------------------------------------------------
 

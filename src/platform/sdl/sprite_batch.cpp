@@ -107,6 +107,7 @@ int BatchedVertexCount() { return batch.program ? batch.count : 0; }
 void UploadBatchedVertices() {
     glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
     glBufferData(GL_ARRAY_BUFFER, batch.count * sizeof(BatchVertex), batch.vertices, GL_STREAM_DRAW);
+    drawCounters.uploads++;
 }
 
 void ClearBatchedVertices() { batch.count = 0; }
@@ -141,6 +142,7 @@ void DrawBatchRange(int first, int count, GLuint texture, int additive, int opaq
     }
     glDrawArrays(GL_TRIANGLES, first, count);
     batch.drawCalls++;
+    drawCounters.drawCalls++;
 }
 
 void CurrentBlend(uint8_t* strength, int* additive) {
@@ -172,9 +174,9 @@ int BatchTriangles(GLuint texture, const BatchVertex* vertices, int count, int o
     return 1;
 }
 
-void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
+int BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, float v0, float u1,
                float v1, uint32_t color, int useAlpha, int opaqueTexels) {
-    if (batch.strength == 0 && batch.blendMode != BLEND_NONE) return;   // nothing would show
+    if (batch.strength == 0 && batch.blendMode != BLEND_NONE) return 0;   // nothing would show
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     // Corners top-left, top-right, bottom-right, bottom-left as the triangles (TL, TR, BL) and
@@ -201,18 +203,17 @@ void BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, f
     const bool upright = xs[0] == xs[3] && xs[1] == xs[2] && ys[0] == ys[1] && ys[2] == ys[3];
     const bool onPixels = upright && WholePixel(xs[0]) && WholePixel(xs[1]) && WholePixel(ys[0]) &&
                           WholePixel(ys[2]) && xs[0] < xs[1] && ys[0] < ys[2];
-    if (!opaque || !onPixels) {
-        BatchTriangles(texture, quad, 6, opaque);
-        return;
-    }
+    if (!opaque || !onPixels) return BatchTriangles(texture, quad, 6, opaque);
     const ScreenRect rect{int(xs[0]), int(ys[0]), int(xs[1]), int(ys[2])};
     if (texture == screen.whiteTexture && !useAlpha && batch.program) {
         if (QueueFull()) FlushBatch();
         QueueFill(rect, color);
         RecordCover(rect);
-    } else if (BatchTriangles(texture, quad, 6, opaque)) {
-        RecordCover(rect);
+        return 1;
     }
+    if (!BatchTriangles(texture, quad, 6, opaque)) return 0;
+    RecordCover(rect);
+    return 1;
 }
 
 int DrawCallCount() { return batch.drawCalls; }

@@ -173,7 +173,9 @@ int PlatformInit(const PlatformConfig& config) {
     }
     SDL_GL_MakeCurrent(screen.window, screen.context);
     SDL_ShowCursor(screen.windowed ? SDL_ENABLE : SDL_DISABLE);   // no pointer over a full-screen game
-    SDL_GL_SetSwapInterval(1);   // vsync where the driver offers it; without it PaceFrame still paces
+    screen.benchmark = config.benchmark ? 1 : 0;
+    // vsync where the driver offers it; without it PaceFrame still paces. The benchmark wants neither.
+    SDL_GL_SetSwapInterval(screen.benchmark ? 0 : 1);
     if (CreateBackBuffer() != 0) {
         CloseWindow();
         SDL_Quit();
@@ -288,6 +290,7 @@ void PresentScreen() {
     glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, dx, dy, dx + dw, dy + dh,
                       GL_COLOR_BUFFER_BIT, exact || !screen.smoothScaling ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(screen.window);
+    EndFrameCounters();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
