@@ -26,6 +26,12 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+}
+
 // The file decoded whole by SDL_mixer into a 44.1 kHz stereo S16 chunk, as the game did before.
 std::vector<int16_t> ChunkDecode(const std::string& path) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -66,7 +72,7 @@ protected:
     void SetUp() override {
         ASSERT_GT(reference->size(), 44100u * 2 * 30) << "the generated track is missing or short: " << kTrack;
         std::string error;
-        sound = OpenStreamSound(FileBytes(kTrack), error);
+        sound = OpenStreamSound(kTrack, error);
         ASSERT_NE(sound, nullptr) << error;
         RegisterStreamSound(sound);
     }
@@ -164,11 +170,12 @@ TEST(MusicStreamFiles, AnythingButAPlayableMp3IsRefused) {
     std::vector<unsigned char> junk(4000, 0x55);
     junk[0] = 0xFF;
     junk[1] = 0xFB;
-    EXPECT_EQ(OpenStreamSound(junk, error), nullptr);
+    EXPECT_EQ(OpenStreamSound(WriteFile("junk.mp3", junk), error), nullptr);
     EXPECT_FALSE(error.empty());
     std::vector<unsigned char> cut = FileBytes(kTrack);
     cut.resize(300);   // the header and not one whole frame
-    EXPECT_EQ(OpenStreamSound(cut, error), nullptr);
+    EXPECT_EQ(OpenStreamSound(WriteFile("cut.mp3", cut), error), nullptr);
+    EXPECT_EQ(OpenStreamSound(::testing::TempDir() + "no such file.mp3", error), nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Streamed MP3 sounds (see music_stream.h). libmpg123 decodes each play from the file bytes held in
-// memory, with gapless decoding on, so the encoder's delay and padding never reach the mix and a
+// Streamed MP3 sounds (see music_stream.h). libmpg123 decodes each play from the file, read at the
+// play's own position through one descriptor kept open per sound, with gapless decoding on, so the encoder's delay and padding never reach the mix and a
 // looped track joins its end to its start sample for sample. The main thread only flips flags
 // under the mixer's lock; seeking and decoding happen in MixStreams on the audio thread.
 #include "platform/sdl/music_stream.h"
 
+#include <fcntl.h>
 #include <mpg123.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -18,11 +22,11 @@ namespace sdlbk {
 
 namespace {
 
-// A play's read position in the shared file bytes: mpg123 reads and seeks through it.
+// A play's read position in the sound's file: mpg123 reads and seeks through it.
 struct ByteReader {
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
+    int fd = -1;
+    off_t size = 0;
+    off_t pos = 0;
 };
 
 struct StreamPlay {
@@ -45,7 +49,8 @@ struct StreamMixer {
 }  // namespace
 
 struct StreamSound {
-    std::vector<unsigned char> bytes;
+    int fd = -1;
+    off_t size = 0;
     StreamPlay plays[STREAM_PLAYS];
     int nextPlay = 0;
     int volume = MIX_MAX_VOLUME;
@@ -55,23 +60,21 @@ namespace {
 
 ssize_t ReadBytes(void* handle, void* buffer, size_t count) {
     ByteReader& r = *static_cast<ByteReader*>(handle);
-    const size_t n = std::min(count, r.size - r.pos);
-    std::memcpy(buffer, r.data + r.pos, n);
-    r.pos += n;
-    return static_cast<ssize_t>(n);
+    const ssize_t n = pread(r.fd, buffer, count, r.pos);
+    if (n > 0) r.pos += n;
+    return n;
 }
 
 off_t SeekBytes(void* handle, off_t offset, int whence) {
     ByteReader& r = *static_cast<ByteReader*>(handle);
-    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(r.pos)
-                                                             : static_cast<off_t>(r.size);
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? r.pos : r.size;
     const off_t target = base + offset;
-    if (target < 0 || target > static_cast<off_t>(r.size)) return -1;
-    r.pos = static_cast<size_t>(target);
+    if (target < 0 || target > r.size) return -1;
+    r.pos = target;
     return target;
 }
 
-// A decoder reading `sound`'s bytes through `reader`, already past the header, producing 44.1 kHz
+// A decoder reading `sound`'s file through `reader`, already past the header, producing 44.1 kHz
 // stereo S16; nullptr and a message when the bytes do not decode to that.
 mpg123_handle* OpenDecoder(const StreamSound& sound, ByteReader& reader, std::string& error) {
     static std::once_flag initOnce;
@@ -82,7 +85,7 @@ mpg123_handle* OpenDecoder(const StreamSound& sound, ByteReader& reader, std::st
         error = mpg123_plain_strerror(code);
         return nullptr;
     }
-    reader = ByteReader{sound.bytes.data(), sound.bytes.size(), 0};
+    reader = ByteReader{sound.fd, sound.size, 0};
     long rate = 0;
     int channels = 0, encoding = 0;
     const bool ok = mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0) == MPG123_OK &&
@@ -143,13 +146,22 @@ bool LooksLikeMp3(const std::vector<unsigned char>& bytes) {
     return bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
 }
 
-StreamSound* OpenStreamSound(std::vector<unsigned char> bytes, std::string& error) {
+StreamSound* OpenStreamSound(const std::string& path, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return nullptr;
+    }
     StreamSound* sound = new StreamSound();
-    sound->bytes = std::move(bytes);
+    sound->fd = fd;
+    sound->size = info.st_size;
     // The first play's decoder doubles as the check that the file decodes.
     StreamPlay& first = sound->plays[0];
     first.decoder = OpenDecoder(*sound, first.reader, error);
     if (!first.decoder) {
+        close(fd);
         delete sound;
         return nullptr;
     }
@@ -157,20 +169,12 @@ StreamSound* OpenStreamSound(std::vector<unsigned char> bytes, std::string& erro
 }
 
 bool DecodeStreamJob(SDL_RWops* file, LoadJob& job) {
-    std::vector<unsigned char> bytes(4);
-    const Sint64 size = SDL_RWsize(file);
-    const bool mp3 = size > 4 && SDL_RWread(file, bytes.data(), 1, 4) == 4 && LooksLikeMp3(bytes);
+    std::vector<unsigned char> head(4);
+    const bool mp3 = SDL_RWread(file, head.data(), 1, head.size()) == head.size() && LooksLikeMp3(head);
     SDL_RWseek(file, 0, RW_SEEK_SET);
     if (!mp3) return false;
-    bytes.resize(static_cast<size_t>(size));
-    const bool read = SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
     SDL_RWclose(file);
-    if (!read) {
-        job.error = "could not read the file";
-        job.ok = 0;
-        return true;
-    }
-    job.stream = OpenStreamSound(std::move(bytes), job.error);
+    job.stream = OpenStreamSound(job.path, job.error);
     job.ok = job.stream != nullptr;
     return true;
 }
@@ -188,6 +192,7 @@ void FreeStreamSound(StreamSound* sound) {
     }
     for (StreamPlay& play : sound->plays)
         if (play.decoder) mpg123_delete(play.decoder);
+    close(sound->fd);
     delete sound;
 }
 

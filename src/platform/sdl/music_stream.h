@@ -1,5 +1,5 @@
-// Streamed MP3 sounds: the compressed file stays in memory and each play decodes it a block at a
-// time on the audio thread, so a minute of music costs its 1 MB file instead of 10 MB of samples.
+// Streamed MP3 sounds: each play reads the compressed file and decodes it a block at a time on the
+// audio thread, so a minute of music costs a decoder's state instead of 10 MB of samples.
 // A streamed sound keeps the semantics of a chunk-backed one: up to three overlapping plays, each
 // from the start, once or looped without a gap at the seam, with one volume for all of them.
 #pragma once
@@ -20,11 +20,11 @@ constexpr int STREAM_PLAYS = 3;
 
 // Whether the bytes look like an MPEG audio file (an ID3 tag or a frame sync at the start).
 bool LooksLikeMp3(const std::vector<unsigned char>& bytes);
-// Checks that the bytes decode to 44.1 kHz stereo and takes them over; nullptr and a message if not.
-// Any thread. The sound is silent until RegisterStreamSound adds it to the mix.
-StreamSound* OpenStreamSound(std::vector<unsigned char> bytes, std::string& error);
-// The loader's step for a sound file while the stream mixer is on: an MP3 is read whole and opened
-// as a streamed sound into job.stream (true, the file closed); anything else is left for the chunk
+// Opens the file and checks that it decodes to 44.1 kHz stereo; nullptr and a message if not. The
+// file stays open until FreeStreamSound. Any thread. The sound is silent until RegisterStreamSound.
+StreamSound* OpenStreamSound(const std::string& path, std::string& error);
+// The loader's step for a sound file while the stream mixer is on: an MP3 is opened as a streamed
+// sound into job.stream (true, the file closed); anything else is left for the chunk
 // decoder (false, the file rewound).
 bool DecodeStreamJob(SDL_RWops* file, LoadJob& job);
 // Adds the sound to (and removes it from) the sounds the mixer reads; main thread.
