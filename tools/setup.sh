@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl-dev
-      libfontconfig-dev libx11-dev libcairo2-dev libpango1.0-dev libmp3lame-dev
+      libfontconfig-dev libx11-dev libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev
       nlohmann-json3-dev libcli11-dev libglm-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-aoyagi-kouzan-t fonts-ipafont-gothic

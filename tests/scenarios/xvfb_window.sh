@@ -45,6 +45,7 @@ texts = json.loads(open(sys.argv[1]).readline())["texts"]
 assert texts[:5] == ["Game Start", "Practice Start", "Music Room", "Option", "Exit"], texts
 print("title texts:", texts)
 PY
-shoot stage 600 --quick-start 1,0,0 --seed 5
+# The stage run opens SDL's dummy sound device, so the music streams through the real mixer.
+SDL_AUDIODRIVER=dummy shoot stage 600 --quick-start 1,0,0 --seed 5
 if [ -n "${WANDFIRE_SCREENSHOTS:-}" ]; then cp "$work"/*.png "$WANDFIRE_SCREENSHOTS"/; fi
 echo "window: all checks passed"

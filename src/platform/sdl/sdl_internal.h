@@ -88,8 +88,9 @@ struct AssetSlot {
     // Font.
     TTF_Font* font = nullptr;
     int fontHeight = 0;
-    // Sound.
+    // Sound: a decoded chunk, or a streamed MP3 while the stream mixer is on.
     Mix_Chunk* chunk = nullptr;
+    struct StreamSound* stream = nullptr;
     int channels[SOUND_PLAYS] = {-1, -1, -1};
     int nextPlay = 0;
     int volume = 255;
@@ -128,7 +129,8 @@ SDL_Surface* ToRgba(SDL_Surface* surface);
 
 enum JobKind { JOB_IMAGE, JOB_SOUND, JOB_MODEL };
 
-struct ModelData;   // decoded model, see models_3d.cpp
+struct ModelData;     // decoded model, see models_3d.cpp
+struct StreamSound;   // streamed MP3, see music_stream.h
 
 struct LoadJob {
     JobKind kind = JOB_IMAGE;
@@ -142,6 +144,7 @@ struct LoadJob {
     std::string error;
     SDL_Surface* surface = nullptr;
     Mix_Chunk* chunk = nullptr;
+    StreamSound* stream = nullptr;
     ModelData* model = nullptr;
 };
 

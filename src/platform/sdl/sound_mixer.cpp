@@ -1,11 +1,14 @@
-// Sounds through SDL_mixer: every WAV or MP3 is decoded whole into a chunk (on the worker while
+// Sounds through SDL_mixer: every WAV is decoded whole into a chunk (on the worker while
 // asynchronous loading is on), so each handle can sound three times at once with its own volume.
+// MP3s stream from their file bytes instead (music_stream.cpp) when the device plays 44.1 kHz
+// stereo; on any other device they are decoded whole into chunks too.
 // Without an audio device the game runs silent: loads succeed, plays do nothing.
 #include <dlfcn.h>
 
 #include <cstdio>
 
 #include "platform/common/mix_limiter.h"
+#include "platform/sdl/music_stream.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlbk {
@@ -43,13 +46,15 @@ bool PlaysChunk(int channel, Mix_Chunk* chunk) {
 
 AssetSlot* ReadySound(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_SOUND);
-    if (!slot || slot->state != ASSET_READY || !slot->chunk || !screen.audioOpen) return nullptr;
+    if (!slot || slot->state != ASSET_READY || (!slot->chunk && !slot->stream) || !screen.audioOpen) return nullptr;
     return slot;
 }
 
 void FreeSlotSound(int handle, AssetSlot& slot) {
-    if (slot.kind != KIND_SOUND || !slot.chunk) return;
-    Mix_FreeChunk(slot.chunk);   // halts its channels first
+    if (slot.kind != KIND_SOUND) return;
+    FreeStreamSound(slot.stream);
+    slot.stream = nullptr;
+    if (slot.chunk) Mix_FreeChunk(slot.chunk);   // halts its channels first
     slot.chunk = nullptr;
 }
 
@@ -77,13 +82,16 @@ int InitSound() {
         limiter = MixLimiter();
         headroomOn = 1;
         Mix_SetPostMix(LimitMixedStream, nullptr);
+        SetStreamHeadroom(MIX_HEADROOM);   // streamed music mixes with the same headroom as channels
     }
+    StartStreamMixer();
     screen.audioOpen = 1;
     return 0;
 }
 
 void ShutdownSound() {
     if (!screen.audioOpen) return;
+    StopStreamMixer();
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     headroomOn = 0;
@@ -101,6 +109,7 @@ void DecodeSoundJob(LoadJob& job) {
         return;
     }
     if (screen.audioOpen) {
+        if (StreamMixerOn() && DecodeStreamJob(file, job)) return;
         job.chunk = Mix_LoadWAV_RW(file, 1);
         if (!job.chunk) job.error = Mix_GetError();
         job.ok = job.chunk != nullptr;
@@ -122,11 +131,19 @@ void FinishSoundJob(LoadJob& job) {
     } else if (slot) {
         slot->chunk = job.chunk;
         if (job.chunk) Mix_VolumeChunk(job.chunk, MixVolume(slot->volume));
+        slot->stream = job.stream;
+        if (job.stream) {
+            SetStreamVolume(job.stream, MixVolume(slot->volume));
+            RegisterStreamSound(job.stream);
+        }
         slot->state = ASSET_READY;
         job.chunk = nullptr;
+        job.stream = nullptr;
     }
     if (job.chunk) Mix_FreeChunk(job.chunk);
     job.chunk = nullptr;
+    FreeStreamSound(job.stream);
+    job.stream = nullptr;
 }
 
 }  // namespace sdlbk
@@ -147,6 +164,10 @@ void FreeSound(int handle) {
 void PlaySound(int handle, int mode) {
     AssetSlot* slot = ReadySound(handle);
     if (!slot) return;
+    if (slot->stream) {
+        PlayStream(slot->stream, mode == PLAY_LOOP);
+        return;
+    }
     // A free play of the three, else the oldest one is cut off and restarted.
     int play = -1;
     for (int i = 0; i < SOUND_PLAYS; i++)
@@ -176,6 +197,7 @@ void PlaySound(int handle, int mode) {
 void StopSound(int handle) {
     AssetSlot* slot = ReadySound(handle);
     if (!slot) return;
+    if (slot->stream) StopStream(slot->stream);
     for (int& channel : slot->channels) {
         if (PlaysChunk(channel, slot->chunk)) Mix_HaltChannel(channel);
         channel = -1;
@@ -185,6 +207,7 @@ void StopSound(int handle) {
 int IsSoundPlaying(int handle) {
     AssetSlot* slot = ReadySound(handle);
     if (!slot) return 0;
+    if (slot->stream) return StreamPlaying(slot->stream) ? 1 : 0;
     for (int channel : slot->channels)
         if (PlaysChunk(channel, slot->chunk)) return 1;
     return 0;
@@ -198,4 +221,5 @@ void SetSoundVolume(int handle, int volume) {
     slot->volume = volume;
     // The chunk's volume scales its current plays and every later one.
     if (slot->chunk) Mix_VolumeChunk(slot->chunk, MixVolume(volume));
+    if (slot->stream) SetStreamVolume(slot->stream, MixVolume(volume));
 }
