@@ -1,0 +1,368 @@
+// Metasequoia models in WebGL2: parsed with the shared reader, one static vertex buffer per model,
+// drawn at once (after the 2D batched so far) lit by one point light through a perspective camera
+// in a left-handed space with +y up. Also the GLSL ES 3.00 program builder.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/common/mqo_parse.h"
+#include "platform/web/web_internal.h"
+
+namespace webbk {
+
+namespace {
+
+const char* const kModelVertexShader = R"(
+in vec3 aPos;
+in vec3 aNormal;
+in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kModelFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform vec4 uColor;
+uniform vec3 uMaterial;       // diffuse, ambient, emissive factors
+uniform vec3 uLightPosition;
+uniform float uLightRange;
+uniform vec3 uAttenuation;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uTextured) base *= texture(uTexture, vUv);
+    if (base.a < 0.004) discard;
+    vec3 toLight = uLightPosition - vWorld;
+    float d = length(toLight);
+    float diffuse = 0.0;
+    if (d < uLightRange) {
+        float attenuation = 1.0 / max(uAttenuation.x + uAttenuation.y * d + uAttenuation.z * d * d, 0.0001);
+        // Faces are lit from either side: model files do not agree on winding.
+        float facing = abs(dot(normalize(vNormal), toLight / max(d, 0.0001)));
+        diffuse = uMaterial.x * facing * attenuation;
+    }
+    float light = min(diffuse + uMaterial.y * 0.33 + uMaterial.z, 1.0);
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+struct ModelVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+struct DrawRange {
+    int first = 0, count = 0;
+    float color[4] = {1, 1, 1, 1};
+    float material[3] = {0.8f, 0.6f, 0.0f};
+    int texture = -1;
+};
+
+struct Model {
+    int used = 0;
+    GLuint vao = 0, vbo = 0;
+    std::vector<DrawRange> ranges;
+    glm::vec3 position{0, 0, 0};
+    glm::vec3 rotation{0, 0, 0};
+};
+
+struct Scene3D {
+    GLuint program = 0;
+    GLint uModel = -1, uViewProjection = -1, uColor = -1, uMaterial = -1, uTextured = -1;
+    GLint uLightPosition = -1, uLightRange = -1, uAttenuation = -1;
+    std::vector<Model> models;
+    glm::vec3 eye{400.0f, 300.0f, -519.615f};   // looks at the screen's middle, as 2D would
+    glm::vec3 target{400.0f, 300.0f, 0.0f};
+    int centerX = SCREEN_WIDTH / 2, centerY = SCREEN_HEIGHT / 2;
+    glm::vec3 lightPosition{400.0f, 300.0f, -519.615f};
+    float lightRange = 100000.0f;
+    glm::vec3 attenuation{1.0f, 0.0f, 0.0f};
+} scene;
+
+constexpr float FIELD_OF_VIEW = 60.0f * 3.14159265f / 180.0f;
+constexpr float NEAR_PLANE = 10.0f;
+constexpr float FAR_PLANE = 20000.0f;
+
+GLuint Compile(GLenum type, const char* body, const char* what) {
+    const std::string source = std::string("#version 300 es\nprecision highp float;\n") + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "wandfire: %s shader does not compile: %s\n", what, log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Model* FindModel(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_MODEL);
+    if (!slot || slot->model < 0 || slot->model >= static_cast<int>(scene.models.size())) return nullptr;
+    return &scene.models[slot->model];
+}
+
+void DeleteModel(Model& m) {
+    FlushBatch();
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    for (DrawRange& r : m.ranges) ReleaseTexture(r.texture);
+    m = Model();
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int MaterialTexture(const std::string& modelPath, const MqoMaterial& m) {
+    if (m.texture.empty()) return -1;
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    const std::string path = DirectoryOf(modelPath) + m.texture;
+    if (!DecodeImageFile(path, &rgba, &w, &h, &error)) {
+        std::fprintf(stderr, "wandfire: model %s: cannot load texture %s (%s)\n", modelPath.c_str(),
+                     m.texture.c_str(), error.c_str());
+        return -1;
+    }
+    return CreateTexture(rgba.data(), w, h, 1);
+}
+
+int BuildModel(const MqoModel& mqo, const std::string& path) {
+    int index = -1;
+    for (size_t i = 0; i < scene.models.size(); i++)
+        if (!scene.models[i].used) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) {
+        scene.models.emplace_back();
+        index = static_cast<int>(scene.models.size()) - 1;
+    }
+    Model& m = scene.models[index];
+    m = Model();
+    m.used = 1;
+    // Triangles grouped by material (-1, no material, first), each group one draw.
+    const int materialCount = static_cast<int>(mqo.materials.size());
+    std::vector<ModelVertex> vertices;
+    vertices.reserve(mqo.triangles.size() * 3);
+    for (int material = -1; material < materialCount; material++) {
+        DrawRange range;
+        range.first = static_cast<int>(vertices.size());
+        for (const MqoTriangle& t : mqo.triangles) {
+            if (t.material != material) continue;
+            const glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
+                            p2 = glm::make_vec3(t.position[2]);
+            glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
+            const float len = glm::length(n);
+            n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+            for (int k = 0; k < 3; k++) {
+                ModelVertex v;
+                for (int a = 0; a < 3; a++) {
+                    v.position[a] = t.position[k][a];
+                    v.normal[a] = n[a];
+                }
+                v.uv[0] = t.uv[k][0];
+                v.uv[1] = t.uv[k][1];
+                vertices.push_back(v);
+            }
+        }
+        range.count = static_cast<int>(vertices.size()) - range.first;
+        if (range.count == 0) continue;
+        if (material >= 0) {
+            const MqoMaterial& mat = mqo.materials[material];
+            for (int c = 0; c < 4; c++) range.color[c] = mat.color[c];
+            range.material[0] = mat.diffuse;
+            range.material[1] = mat.ambient;
+            range.material[2] = mat.emissive;
+            range.texture = MaterialTexture(path, mat);
+        }
+        m.ranges.push_back(range);
+    }
+    FlushBatch();
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(ModelVertex), vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, uv));
+    Begin2D();
+    return index;
+}
+
+glm::mat4 ViewProjection() {
+    const glm::mat4 view = glm::lookAtLH(scene.eye, scene.target, glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_NO(
+        FIELD_OF_VIEW, float(SCREEN_WIDTH) / float(SCREEN_HEIGHT), NEAR_PLANE, FAR_PLANE);
+    // Move the projection centre from the middle of the screen to the chosen screen point.
+    const glm::vec3 shift((scene.centerX - SCREEN_WIDTH / 2.0f) / (SCREEN_WIDTH / 2.0f),
+                          -(scene.centerY - SCREEN_HEIGHT / 2.0f) / (SCREEN_HEIGHT / 2.0f), 0.0f);
+    return glm::translate(glm::mat4(1.0f), shift) * projection * view;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char* const* attributes,
+                    int attributeCount, const char* what) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, what);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    for (int i = 0; i < attributeCount; i++) glBindAttribLocation(program, i, attributes[i]);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "wandfire: %s shaders do not link: %s\n", what, log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void InitModels() {
+    const char* attributes[] = {"aPos", "aNormal", "aUv"};
+    scene.program = BuildProgram(kModelVertexShader, kModelFragmentShader, attributes, 3, "model");
+    if (!scene.program) return;
+    scene.uModel = glGetUniformLocation(scene.program, "uModel");
+    scene.uViewProjection = glGetUniformLocation(scene.program, "uViewProjection");
+    scene.uColor = glGetUniformLocation(scene.program, "uColor");
+    scene.uMaterial = glGetUniformLocation(scene.program, "uMaterial");
+    scene.uTextured = glGetUniformLocation(scene.program, "uTextured");
+    scene.uLightPosition = glGetUniformLocation(scene.program, "uLightPosition");
+    scene.uLightRange = glGetUniformLocation(scene.program, "uLightRange");
+    scene.uAttenuation = glGetUniformLocation(scene.program, "uAttenuation");
+    glUseProgram(scene.program);
+    glUniform1i(glGetUniformLocation(scene.program, "uTexture"), 0);
+    Begin2D();
+}
+
+}  // namespace webbk
+
+using namespace webbk;
+
+int LoadModel(const char* path) {
+    if (!path || !screen.open) return -1;
+    const std::string full = FullPath(path);
+    std::vector<unsigned char> bytes;
+    MqoModel mqo;
+    std::string error;
+    if (!ReadWholeFile(full, &bytes)) error = "cannot open the file";
+    else if (!ParseMqo(std::string(bytes.begin(), bytes.end()), &mqo, &error)) {}
+    else if (!scene.program) error = "no model renderer";
+    if (!error.empty()) {
+        ReportLoadError(full, error);
+        std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", full.c_str(), error.c_str());
+        return -1;
+    }
+    const int handle = NewSlot(KIND_MODEL);
+    AssetSlot* slot = FindSlot(handle, KIND_MODEL);
+    slot->model = BuildModel(mqo, full);
+    slot->state = ASSET_READY;
+    return handle;
+}
+
+void FreeModel(int handle) {
+    if (!FindSlot(handle, KIND_MODEL)) return;
+    if (Model* m = FindModel(handle)) DeleteModel(*m);
+    ReleaseSlot(handle);
+}
+
+void SetModelPosition(int handle, double x, double y, double z) {
+    if (Model* m = FindModel(handle)) m->position = glm::vec3(float(x), float(y), float(z));
+}
+
+void SetModelRotation(int handle, double rx, double ry, double rz) {
+    if (Model* m = FindModel(handle)) m->rotation = glm::vec3(float(rx), float(ry), float(rz));
+}
+
+void DrawModel(int handle) {
+    Model* m = FindModel(handle);
+    if (!m || !scene.program || glm::length(scene.eye - scene.target) <= 0.0f) return;
+    FlushBatch();   // the 2D drawn so far lies behind the model
+    // Rotation about x, then y, then z; then the position.
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), m->position);
+    model = glm::rotate(model, m->rotation.z, glm::vec3(0, 0, 1));
+    model = glm::rotate(model, m->rotation.y, glm::vec3(0, 1, 0));
+    model = glm::rotate(model, m->rotation.x, glm::vec3(1, 0, 0));
+    const glm::mat4 viewProjection = ViewProjection();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(scene.program);
+    glUniformMatrix4fv(scene.uModel, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(scene.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(scene.uLightPosition, 1, glm::value_ptr(scene.lightPosition));
+    glUniform1f(scene.uLightRange, scene.lightRange);
+    glUniform3fv(scene.uAttenuation, 1, glm::value_ptr(scene.attenuation));
+    glBindVertexArray(m->vao);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawRange& r : m->ranges) {
+        const bool textured = r.texture >= 0 && textures[r.texture].id;
+        if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
+        glUniform1i(scene.uTextured, textured ? 1 : 0);
+        glUniform4fv(scene.uColor, 1, r.color);
+        glUniform3fv(scene.uMaterial, 1, r.material);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
+    Begin2D();
+}
+
+void SetCamera(double x, double y, double z, double targetX, double targetY, double targetZ) {
+    scene.eye = glm::vec3(float(x), float(y), float(z));
+    scene.target = glm::vec3(float(targetX), float(targetY), float(targetZ));
+}
+
+void SetCameraCenter(int x, int y) {
+    scene.centerX = x;
+    scene.centerY = y;
+}
+
+void SetPointLight(double x, double y, double z, double range, double atten0, double atten1,
+                   double atten2) {
+    scene.lightPosition = glm::vec3(float(x), float(y), float(z));
+    scene.lightRange = float(range);
+    scene.attenuation = glm::vec3(float(atten0), float(atten1), float(atten2));
+}
