@@ -2,7 +2,7 @@
 // local server, the title screen appears (compared loosely with the title's golden image), key
 // presses start a practice game whose frames keep coming, and high scores kept in the browser's
 // storage survive a reload.
-//   node web/e2e_test.mjs <build-web folder> <golden title png>
+//   node web/e2e_test.mjs <build-web folder> <folder of golden images>
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -11,7 +11,7 @@ import path from 'node:path';
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-const [buildDir, goldenPath] = process.argv.slice(2);
+const [buildDir, goldenDir] = process.argv.slice(2);
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // Without a GPU, WebGL2 comes from SwiftShader; the network is closed, so nothing runs in the background.
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -46,15 +46,15 @@ function serve(root) {
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// Mean difference per channel (0..255) between the canvas and the golden image, leaving out the
-// frame-rate figure in the bottom right corner.
-function difference(shot, golden) {
+// Mean difference per channel (0..255) between the canvas and a golden image placed at (left, 0),
+// over the rows top..bottom, leaving out the frame-rate figure in the bottom right corner.
+function difference(shot, golden, left = 0, top = 0, bottom = 600) {
   let sum = 0, count = 0;
-  for (let y = 0; y < 600; y++) {
-    for (let x = 0; x < 800; x++) {
-      if (x >= 680 && y >= 560) continue;
-      const i = (y * 800 + x) * 4;
-      for (let c = 0; c < 3; c++) sum += Math.abs(shot.data[i + c] - golden.data[i + c]);
+  for (let y = top; y < bottom; y++) {
+    for (let x = 0; x < golden.width; x++) {
+      if (x + left >= 680 && y >= 560) continue;
+      const i = (y * 800 + x + left) * 4, j = (y * golden.width + x) * 4;
+      for (let c = 0; c < 3; c++) sum += Math.abs(shot.data[i + c] - golden.data[j + c]);
       count += 3;
     }
   }
@@ -83,33 +83,70 @@ async function startGame(page, url) {
   return false;
 }
 
-// Polls until the canvas looks like the golden title screen; the smallest difference seen.
-async function waitForTitle(page, golden) {
+// Polls until the canvas looks like a golden image; the smallest difference seen.
+async function waitForLook(page, measure, seconds) {
   let best = Infinity;
-  const deadline = Date.now() + 60000;
+  const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
     const shot = await canvasShot(page);
-    if (shot) best = Math.min(best, difference(shot, golden));
-    if (best < TITLE_TOLERANCE) break;
+    if (shot) best = Math.min(best, measure(shot));
+    if (best < LOOK_TOLERANCE) break;
     await sleep(500);
   }
   return best;
 }
 
-async function press(page, key, holdMs = 80) {
-  await page.keyboard.down(key);
-  await sleep(holdMs);
-  await page.keyboard.up(key);
+// Waits until the game has shown n more frames (the test counts frames, not seconds: a loaded
+// machine may run the page slowly). false when they did not come within two minutes.
+async function waitFrames(page, n) {
+  const until = (await frames(page)) + n;
+  const deadline = Date.now() + 120000;
+  while (Date.now() < deadline) {
+    if (await frames(page) >= until) return true;
+    await sleep(50);
+  }
+  return false;
 }
 
-const TITLE_TOLERANCE = 12;   // mean per channel: text drawn by the browser's fonts differs a little
+// Practice Start, then the level, the loadout and the stage (the first of each): each choice takes
+// effect 30 frames after its key, and the next screen takes keys some frames later. Checks the play
+// screen by its side panel below the changing figures (the emblem and the logo); the screenshot.
+async function startPractice(page) {
+  await press(page, 'ArrowDown');
+  for (let i = 0; i < 4; i++) {
+    await press(page, 'z');
+    await waitFrames(page, 70);
+  }
+  const panel = PNG.sync.read(fs.readFileSync(path.join(goldenDir, 'side_panel.png')));
+  const panelDifference = await waitForLook(page, shot => difference(shot, panel, 470, 330, 560), 60);
+  check(panelDifference < LOOK_TOLERANCE,
+    `the practice stage's play screen appears (mean difference ${panelDifference.toFixed(1)} per channel)`);
+  return canvasShot(page);
+}
+
+// Columns x0..x1 of a screenshot, as an image of their own.
+function crop(shot, x0, x1) {
+  const out = {width: x1 - x0, data: Buffer.alloc((x1 - x0) * 600 * 4)};
+  for (let y = 0; y < 600; y++) shot.data.copy(out.data, y * out.width * 4, (y * 800 + x0) * 4, (y * 800 + x1) * 4);
+  return out;
+}
+
+// A key held for a few frames, so that the game sees it whatever the frame rate.
+async function press(page, key, heldFrames = 3) {
+  await page.keyboard.down(key);
+  await waitFrames(page, heldFrames);
+  await page.keyboard.up(key);
+  await waitFrames(page, 2);
+}
+
+const LOOK_TOLERANCE = 12;   // mean per channel: text drawn by the browser's fonts differs a little
 const started = Date.now();
 const root = path.resolve(buildDir);
 const server = await serve(root);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wandfire-chromium-'));
 const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, userDataDir: profile,
-  args: CHROMIUM_FLAGS, defaultViewport: {width: 800, height: 600}});
+  args: CHROMIUM_FLAGS, defaultViewport: {width: 800, height: 600}, protocolTimeout: 240000});
 const errors = [];
 try {
   const page = await browser.newPage();
@@ -117,57 +154,50 @@ try {
     if (message.type() === 'error') errors.push(message.text());
     if (process.env.WANDFIRE_E2E_VERBOSE) console.log('page: ' + message.text());
   });
-  page.on('pageerror', error => errors.push(String(error)));
+  page.on('pageerror', error => {
+    errors.push(String(error));
+    if (process.env.WANDFIRE_E2E_VERBOSE) console.log('page error: ' + error.stack);
+  });
 
   check(await startGame(page, url), 'the page starts the game (frames are presented)');
-  const golden = PNG.sync.read(fs.readFileSync(goldenPath));
-  const titleDifference = await waitForTitle(page, golden);
-  check(titleDifference < TITLE_TOLERANCE,
+  const golden = PNG.sync.read(fs.readFileSync(path.join(goldenDir, 'title_menu.png')));
+  const titleDifference = await waitForLook(page, shot => difference(shot, golden), 90);
+  check(titleDifference < LOOK_TOLERANCE,
     `the title screen appears (mean difference ${titleDifference.toFixed(1)} per channel)`);
+  const firstPlay = await startPractice(page);
 
-  // Practice Start, then the level, the loadout and the stage: each choice takes effect after a pause.
-  await press(page, 'ArrowDown');
-  await sleep(300);
-  for (let i = 0; i < 4; i++) {
-    await press(page, 'z');
-    await sleep(1500);
-  }
-  const title = await canvasShot(page);
+  await page.evaluate(() => Module.wandfire.frameMs());
   const before = await frames(page);
   const t0 = Date.now();
   await page.keyboard.down('z');   // fire while flying about
-  await press(page, 'ArrowLeft', 600);
-  await press(page, 'ArrowUp', 600);
+  await press(page, 'ArrowLeft', 30);
+  await press(page, 'ArrowUp', 30);
   await page.keyboard.up('z');
-  await sleep(800);
+  const advanced = await waitFrames(page, 30);
   const after = await frames(page);
   const fps = (after - before) * 1000 / (Date.now() - t0);
-  check(after - before > 30, `the frame counter advances in play (${after - before} frames, ${fps.toFixed(1)} per second)`);
-  const play = await canvasShot(page);
-  check(play && difference(play, golden) > 2 * TITLE_TOLERANCE && difference(play, title) > 1,
-    'the screen left the title for the practice stage');
   const frameMs = await page.evaluate(() => Module.wandfire.frameMs());
-  console.log(`frame time in play: ${frameMs.toFixed(2)} ms of work per frame`);
+  check(advanced && after - before >= 90, `the frame counter advances in play (${after - before} frames, ` +
+    `${fps.toFixed(1)} per second, ${frameMs.toFixed(2)} ms of work in each)`);
 
-  // High scores: a file saved by an earlier visit is what the game reads after a reload, and the
-  // game's own writer puts it back into the browser's storage.
+  // High scores: a hiscore.dat kept in the browser's storage by an earlier visit is what the game
+  // reads after a reload: its practice best for the stage shows on the play screen.
   const stored = '1234567\n0\n0\n4321\n-1\n-1\n0\n-1\n-1\n0\n-1\n-1\n';
   await page.evaluate(text => new Promise(resolve => {
     FS.writeFile('/save/hiscore.dat', text);
     FS.syncfs(false, resolve);
   }), stored);
   check(await startGame(page, url), 'the reloaded page starts the game');
-  const readBack = await page.evaluate(() => new Promise(resolve => {
-    const result = Module._wf_save_scores();
-    FS.syncfs(false, () => resolve([result, FS.readFile('/save/hiscore.dat', {encoding: 'utf8'})]));
-  }));
-  check(readBack[0] === 0 && readBack[1] === stored, 'the high scores survive a reload (read, then saved again)');
+  await waitForLook(page, shot => difference(shot, golden), 90);
+  const secondPlay = await startPractice(page);
+  const bestChange = firstPlay && secondPlay ? difference(secondPlay, crop(firstPlay, 565, 790), 565, 105, 135) : 0;
+  check(bestChange > 3, `the stored practice best shows after the reload (its field changed by ${bestChange.toFixed(1)})`);
   await page.reload({waitUntil: 'load'});
   const kept = await page.evaluate(() => new Promise(resolve => {
     const wait = () => (Module.calledRun ? resolve(FS.readFile('/save/hiscore.dat', {encoding: 'utf8'})) : setTimeout(wait, 100));
     wait();
   }));
-  check(kept === stored, 'the browser storage still holds them after another reload');
+  check(kept === stored, 'the browser storage still holds the high scores after another reload');
   check(errors.length === 0, 'no errors on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
 } catch (error) {
   check(false, 'the test ran to its end: ' + error);

@@ -1,10 +1,12 @@
-// Browser build only: the page keeps the high scores in its lasting storage (IndexedDB, mounted at
-// /save). No one closes a web page through the game's own exit, so the page asks every few seconds
-// whether the scores changed and saves them at once, and saves again when the player leaves.
-#include <emscripten.h>
-
+// Browser build only: the high scores live in the page's lasting storage (IndexedDB, mounted at
+// /save). No one closes a web page through the game's own exit, so once a frame the scores are
+// compared with what the storage holds and written there as soon as they differ; the page copies
+// the stored file to where the game reads it before the game starts.
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "platform/web/web_page.h"
 #include "play/play_state.h"
 #include "shell/hiscore_file.h"
 
@@ -12,37 +14,44 @@ namespace {
 
 const char SAVE_PATH[] = "/save/hiscore.dat";
 
-struct SavedScores {
-    int known = 0;   // the scores below were saved (or a save of them was tried)
-    int hiscore[3];
-    int practiceBest[4][3];
-} saved;
+struct StoredScores {
+    int known = 0;                    // values holds what the storage holds (or a save tried)
+    int values[HISCORE_LINES] = {};
+} stored;
 
-int Unchanged() {
-    return saved.known && std::memcmp(saved.hiscore, hiscore, sizeof saved.hiscore) == 0 &&
-           std::memcmp(saved.practiceBest, practiceBest, sizeof saved.practiceBest) == 0;
+// The scores in file order: the full-game best per level, then the practice bests by level and stage.
+void CurrentValues(int values[HISCORE_LINES]) {
+    for (int d = 0; d < 3; d++) {
+        values[d] = hiscore[d];
+        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = practiceBest[stage][d];
+    }
 }
+
+void ReadStoredValues() {
+    HiscoreDefaults(stored.values);
+    if (FILE* f = std::fopen(SAVE_PATH, "rb")) {
+        std::vector<char> text;
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.insert(text.end(), chunk, chunk + got);
+        std::fclose(f);
+        ParseHiscoreText(text.data(), text.size(), stored.values);
+    }
+    stored.known = 1;
+}
+
+// Writes the scores with the game's own writer when they differ from the stored ones. The file is
+// replaced atomically and flushed into IndexedDB; a failed write keeps the old file, says why in
+// one console line, and is not retried until the scores change again.
+void SaveChangedScores() {
+    if (!stored.known) ReadStoredValues();
+    int values[HISCORE_LINES];
+    CurrentValues(values);
+    if (std::memcmp(values, stored.values, sizeof values) == 0) return;
+    std::memcpy(stored.values, values, sizeof values);
+    WriteHiscoreFileAt(SAVE_PATH);
+}
+
+[[maybe_unused]] const int hooked = (WebSetFrameHook(SaveChangedScores), 1);
 
 }  // namespace
-
-// Writes /save/hiscore.dat with the game's own writer (replaced atomically, so a failed write keeps
-// the old file and says why in one console line). 0 on success, -1 on failure.
-extern "C" EMSCRIPTEN_KEEPALIVE int wf_save_scores() {
-    saved.known = 1;   // a failed save is not retried for the same scores: one console line each
-    std::memcpy(saved.hiscore, hiscore, sizeof saved.hiscore);
-    std::memcpy(saved.practiceBest, practiceBest, sizeof saved.practiceBest);
-    return WriteHiscoreFileAt(SAVE_PATH);
-}
-
-// The same when the scores differ from the last ones saved: 1 saved, 0 nothing to do, -1 failed.
-// The first call only takes note of the scores the game started with.
-extern "C" EMSCRIPTEN_KEEPALIVE int wf_save_changed_scores() {
-    if (Unchanged()) return 0;
-    if (!saved.known) {
-        saved.known = 1;
-        std::memcpy(saved.hiscore, hiscore, sizeof saved.hiscore);
-        std::memcpy(saved.practiceBest, practiceBest, sizeof saved.practiceBest);
-        return 0;
-    }
-    return wf_save_scores() == 0 ? 1 : -1;
-}

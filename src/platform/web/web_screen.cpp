@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/web/web_internal.h"
+#include "platform/web/web_page.h"
 
 namespace webbk {
 
@@ -263,8 +264,15 @@ int PlatformHasWindow() { return 1; }
 
 void SetWindowMode(int windowed) { RequestFullScreen(windowed ? 0 : 1); }
 
+namespace {
+void (*frameHook)() = nullptr;
+}
+
+void WebSetFrameHook(void (*hook)()) { frameHook = hook; }
+
 int ProcessMessages() {
     if (!screen.open) return -1;
+    if (frameHook) frameHook();
     return screen.quit ? -1 : 0;
 }
 
