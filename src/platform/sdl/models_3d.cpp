@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/common/gl_shared.h"
 #include "platform/common/mqo_parse.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -24,63 +25,6 @@ struct ModelData {
 };
 
 namespace {
-
-const char* const kModelVertexShader = R"(
-in vec3 aPos;
-in vec3 aNormal;
-in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kModelFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uMaterial;       // diffuse, ambient, emissive factors
-uniform vec3 uLightPosition;
-uniform float uLightRange;
-uniform vec3 uAttenuation;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor;
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-#ifndef OPAQUE_MATERIAL
-    if (base.a < 0.004) discard;
-#endif
-    vec3 toLight = uLightPosition - vWorld;
-    float d = length(toLight);
-    float diffuse = 0.0;
-    if (d < uLightRange) {
-        float attenuation = 1.0 / max(uAttenuation.x + uAttenuation.y * d + uAttenuation.z * d * d, 0.0001);
-        // Faces are lit from either side: model files do not agree on winding.
-        float facing = abs(dot(normalize(vNormal), toLight / max(d, 0.0001)));
-        diffuse = uMaterial.x * facing * attenuation;
-    }
-    float light = min(diffuse + uMaterial.y * 0.33 + uMaterial.z, 1.0);
-    fragColor = vec4(base.rgb * light, base.a);
-}
-)";
-
-struct ModelVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-};
 
 struct DrawRange {
     int first = 0, count = 0;
@@ -117,10 +61,6 @@ struct Scene3D {
     float lightRange = 100000.0f;
     glm::vec3 attenuation{1.0f, 0.0f, 0.0f};
 } scene;
-
-constexpr float FIELD_OF_VIEW = 60.0f * 3.14159265f / 180.0f;
-constexpr float NEAR_PLANE = 10.0f;
-constexpr float FAR_PLANE = 20000.0f;
 
 // Every texel's alpha is 255.
 bool SurfaceOpaque(SDL_Surface* s) {
@@ -172,43 +112,21 @@ int BuildModel(ModelData& data) {
     Model& m = scene.models[index];
     m = Model();
     m.used = 1;
-    // Triangles grouped by material (-1, no material, first), each group one draw.
-    const int materialCount = static_cast<int>(data.mqo.materials.size());
+    // Triangles grouped by material, each group one draw.
     std::vector<ModelVertex> vertices;
-    vertices.reserve(data.mqo.triangles.size() * 3);
-    for (int material = -1; material < materialCount; material++) {
+    std::vector<ModelRange> meshRanges;
+    BuildModelMesh(data.mqo, &vertices, &meshRanges);
+    for (const ModelRange& mesh : meshRanges) {
         DrawRange range;
-        range.first = static_cast<int>(vertices.size());
-        for (const MqoTriangle& t : data.mqo.triangles) {
-            if (t.material != material) continue;
-            glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
-                      p2 = glm::make_vec3(t.position[2]);
-            glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
-            float len = glm::length(n);
-            n = len > 0 ? n / len : glm::vec3(0, 1, 0);
-            for (int k = 0; k < 3; k++) {
-                ModelVertex v;
-                for (int a = 0; a < 3; a++) {
-                    v.position[a] = t.position[k][a];
-                    v.normal[a] = n[a];
-                }
-                v.uv[0] = t.uv[k][0];
-                v.uv[1] = t.uv[k][1];
-                vertices.push_back(v);
-            }
-        }
-        range.count = static_cast<int>(vertices.size()) - range.first;
-        if (range.count == 0) continue;
-        if (material >= 0) {
-            const MqoMaterial& mat = data.mqo.materials[material];
-            for (int c = 0; c < 4; c++) range.color[c] = mat.color[c];
-            range.material[0] = mat.diffuse;
-            range.material[1] = mat.ambient;
-            range.material[2] = mat.emissive;
-            range.opaque = mat.color[3] >= 1.0f;
-            if (data.textures[material]) {
-                range.opaque = range.opaque && SurfaceOpaque(data.textures[material]);
-                range.texture = CreateTexture(data.textures[material], 1);
+        range.first = mesh.first;
+        range.count = mesh.count;
+        for (int c = 0; c < 4; c++) range.color[c] = mesh.color[c];
+        for (int c = 0; c < 3; c++) range.material[c] = mesh.material3[c];
+        if (mesh.material >= 0) {
+            range.opaque = mesh.color[3] >= 1.0f;
+            if (data.textures[mesh.material]) {
+                range.opaque = range.opaque && SurfaceOpaque(data.textures[mesh.material]);
+                range.texture = CreateTexture(data.textures[mesh.material], 1);
             }
         }
         m.ranges.push_back(range);
@@ -231,13 +149,7 @@ int BuildModel(ModelData& data) {
 }
 
 glm::mat4 ViewProjection() {
-    glm::mat4 view = glm::lookAtLH(scene.eye, scene.target, glm::vec3(0, 1, 0));
-    glm::mat4 projection = glm::perspectiveLH_NO(
-        FIELD_OF_VIEW, float(SCREEN_WIDTH) / float(SCREEN_HEIGHT), NEAR_PLANE, FAR_PLANE);
-    // Move the projection centre from the middle of the screen to the chosen screen point.
-    glm::vec3 shift((scene.centerX - SCREEN_WIDTH / 2.0f) / (SCREEN_WIDTH / 2.0f),
-                    -(scene.centerY - SCREEN_HEIGHT / 2.0f) / (SCREEN_HEIGHT / 2.0f), 0.0f);
-    return glm::translate(glm::mat4(1.0f), shift) * projection * view;
+    return CameraViewProjection(scene.eye, scene.target, scene.centerX, scene.centerY);
 }
 
 int ProgramIndex(bool opaque, bool textured) { return (opaque ? 2 : 0) + (textured ? 1 : 0); }
@@ -400,11 +312,7 @@ void DrawModel(int handle) {
     if (!m || !scene.program || glm::length(scene.eye - scene.target) <= 0.0f) return;
     ModelDrawParams params;
     params.model = static_cast<int>(m - scene.models.data());
-    // Rotation about x, then y, then z; then the position.
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), m->position);
-    model = glm::rotate(model, m->rotation.z, glm::vec3(0, 0, 1));
-    model = glm::rotate(model, m->rotation.y, glm::vec3(0, 1, 0));
-    model = glm::rotate(model, m->rotation.x, glm::vec3(1, 0, 0));
+    const glm::mat4 model = ModelTransform(m->position, m->rotation);
     const glm::mat4 viewProjection = ViewProjection();
     std::memcpy(params.modelMatrix, glm::value_ptr(model), sizeof params.modelMatrix);
     std::memcpy(params.viewProjection, glm::value_ptr(viewProjection), sizeof params.viewProjection);

@@ -9,66 +9,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/common/gl_shared.h"
 #include "platform/common/mqo_parse.h"
 #include "platform/web/web_internal.h"
 
 namespace webbk {
 
 namespace {
-
-const char* const kModelVertexShader = R"(
-in vec3 aPos;
-in vec3 aNormal;
-in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kModelFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform vec4 uColor;
-uniform vec3 uMaterial;       // diffuse, ambient, emissive factors
-uniform vec3 uLightPosition;
-uniform float uLightRange;
-uniform vec3 uAttenuation;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor;
-    if (uTextured) base *= texture(uTexture, vUv);
-    if (base.a < 0.004) discard;
-    vec3 toLight = uLightPosition - vWorld;
-    float d = length(toLight);
-    float diffuse = 0.0;
-    if (d < uLightRange) {
-        float attenuation = 1.0 / max(uAttenuation.x + uAttenuation.y * d + uAttenuation.z * d * d, 0.0001);
-        // Faces are lit from either side: model files do not agree on winding.
-        float facing = abs(dot(normalize(vNormal), toLight / max(d, 0.0001)));
-        diffuse = uMaterial.x * facing * attenuation;
-    }
-    float light = min(diffuse + uMaterial.y * 0.33 + uMaterial.z, 1.0);
-    fragColor = vec4(base.rgb * light, base.a);
-}
-)";
-
-struct ModelVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-};
 
 struct DrawRange {
     int first = 0, count = 0;
@@ -85,10 +32,16 @@ struct Model {
     glm::vec3 rotation{0, 0, 0};
 };
 
-struct Scene3D {
+// A program without and one with a texture.
+struct ModelProgram {
     GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uColor = -1, uMaterial = -1, uTextured = -1;
+    GLint uModel = -1, uViewProjection = -1, uColor = -1, uMaterial = -1;
     GLint uLightPosition = -1, uLightRange = -1, uAttenuation = -1;
+};
+
+struct Scene3D {
+    GLuint program = 0;   // 0 when the model renderer is missing
+    ModelProgram programs[2];
     std::vector<Model> models;
     glm::vec3 eye{400.0f, 300.0f, -519.615f};   // looks at the screen's middle, as 2D would
     glm::vec3 target{400.0f, 300.0f, 0.0f};
@@ -97,10 +50,6 @@ struct Scene3D {
     float lightRange = 100000.0f;
     glm::vec3 attenuation{1.0f, 0.0f, 0.0f};
 } scene;
-
-constexpr float FIELD_OF_VIEW = 60.0f * 3.14159265f / 180.0f;
-constexpr float NEAR_PLANE = 10.0f;
-constexpr float FAR_PLANE = 20000.0f;
 
 GLuint Compile(GLenum type, const char* body, const char* what) {
     const std::string source = std::string("#version 300 es\nprecision highp float;\n") + body;
@@ -167,41 +116,17 @@ int BuildModel(const MqoModel& mqo, const std::string& path) {
     Model& m = scene.models[index];
     m = Model();
     m.used = 1;
-    // Triangles grouped by material (-1, no material, first), each group one draw.
-    const int materialCount = static_cast<int>(mqo.materials.size());
+    // Triangles grouped by material, each group one draw.
     std::vector<ModelVertex> vertices;
-    vertices.reserve(mqo.triangles.size() * 3);
-    for (int material = -1; material < materialCount; material++) {
+    std::vector<ModelRange> meshRanges;
+    BuildModelMesh(mqo, &vertices, &meshRanges);
+    for (const ModelRange& mesh : meshRanges) {
         DrawRange range;
-        range.first = static_cast<int>(vertices.size());
-        for (const MqoTriangle& t : mqo.triangles) {
-            if (t.material != material) continue;
-            const glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
-                            p2 = glm::make_vec3(t.position[2]);
-            glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
-            const float len = glm::length(n);
-            n = len > 0 ? n / len : glm::vec3(0, 1, 0);
-            for (int k = 0; k < 3; k++) {
-                ModelVertex v;
-                for (int a = 0; a < 3; a++) {
-                    v.position[a] = t.position[k][a];
-                    v.normal[a] = n[a];
-                }
-                v.uv[0] = t.uv[k][0];
-                v.uv[1] = t.uv[k][1];
-                vertices.push_back(v);
-            }
-        }
-        range.count = static_cast<int>(vertices.size()) - range.first;
-        if (range.count == 0) continue;
-        if (material >= 0) {
-            const MqoMaterial& mat = mqo.materials[material];
-            for (int c = 0; c < 4; c++) range.color[c] = mat.color[c];
-            range.material[0] = mat.diffuse;
-            range.material[1] = mat.ambient;
-            range.material[2] = mat.emissive;
-            range.texture = MaterialTexture(path, mat);
-        }
+        range.first = mesh.first;
+        range.count = mesh.count;
+        for (int c = 0; c < 4; c++) range.color[c] = mesh.color[c];
+        for (int c = 0; c < 3; c++) range.material[c] = mesh.material3[c];
+        if (mesh.material >= 0) range.texture = MaterialTexture(path, mqo.materials[mesh.material]);
         m.ranges.push_back(range);
     }
     FlushBatch();
@@ -221,14 +146,21 @@ int BuildModel(const MqoModel& mqo, const std::string& path) {
     return index;
 }
 
-glm::mat4 ViewProjection() {
-    const glm::mat4 view = glm::lookAtLH(scene.eye, scene.target, glm::vec3(0, 1, 0));
-    const glm::mat4 projection = glm::perspectiveLH_NO(
-        FIELD_OF_VIEW, float(SCREEN_WIDTH) / float(SCREEN_HEIGHT), NEAR_PLANE, FAR_PLANE);
-    // Move the projection centre from the middle of the screen to the chosen screen point.
-    const glm::vec3 shift((scene.centerX - SCREEN_WIDTH / 2.0f) / (SCREEN_WIDTH / 2.0f),
-                          -(scene.centerY - SCREEN_HEIGHT / 2.0f) / (SCREEN_HEIGHT / 2.0f), 0.0f);
-    return glm::translate(glm::mat4(1.0f), shift) * projection * view;
+bool BuildModelProgram(ModelProgram& p, bool textured) {
+    const std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + kModelFragmentShader;
+    const char* attributes[] = {"aPos", "aNormal", "aUv"};
+    p.program = BuildProgram(kModelVertexShader, fragment.c_str(), attributes, 3, "model");
+    if (!p.program) return false;
+    p.uModel = glGetUniformLocation(p.program, "uModel");
+    p.uViewProjection = glGetUniformLocation(p.program, "uViewProjection");
+    p.uColor = glGetUniformLocation(p.program, "uColor");
+    p.uMaterial = glGetUniformLocation(p.program, "uMaterial");
+    p.uLightPosition = glGetUniformLocation(p.program, "uLightPosition");
+    p.uLightRange = glGetUniformLocation(p.program, "uLightRange");
+    p.uAttenuation = glGetUniformLocation(p.program, "uAttenuation");
+    glUseProgram(p.program);
+    glUniform1i(glGetUniformLocation(p.program, "uTexture"), 0);
+    return true;
 }
 
 }  // namespace
@@ -262,19 +194,8 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char
 }
 
 void InitModels() {
-    const char* attributes[] = {"aPos", "aNormal", "aUv"};
-    scene.program = BuildProgram(kModelVertexShader, kModelFragmentShader, attributes, 3, "model");
-    if (!scene.program) return;
-    scene.uModel = glGetUniformLocation(scene.program, "uModel");
-    scene.uViewProjection = glGetUniformLocation(scene.program, "uViewProjection");
-    scene.uColor = glGetUniformLocation(scene.program, "uColor");
-    scene.uMaterial = glGetUniformLocation(scene.program, "uMaterial");
-    scene.uTextured = glGetUniformLocation(scene.program, "uTextured");
-    scene.uLightPosition = glGetUniformLocation(scene.program, "uLightPosition");
-    scene.uLightRange = glGetUniformLocation(scene.program, "uLightRange");
-    scene.uAttenuation = glGetUniformLocation(scene.program, "uAttenuation");
-    glUseProgram(scene.program);
-    glUniform1i(glGetUniformLocation(scene.program, "uTexture"), 0);
+    if (BuildModelProgram(scene.programs[0], false) && BuildModelProgram(scene.programs[1], true))
+        scene.program = scene.programs[0].program;
     Begin2D();
 }
 
@@ -321,30 +242,31 @@ void DrawModel(int handle) {
     Model* m = FindModel(handle);
     if (!m || !scene.program || glm::length(scene.eye - scene.target) <= 0.0f) return;
     FlushBatch();   // the 2D drawn so far lies behind the model
-    // Rotation about x, then y, then z; then the position.
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), m->position);
-    model = glm::rotate(model, m->rotation.z, glm::vec3(0, 0, 1));
-    model = glm::rotate(model, m->rotation.y, glm::vec3(0, 1, 0));
-    model = glm::rotate(model, m->rotation.x, glm::vec3(1, 0, 0));
-    const glm::mat4 viewProjection = ViewProjection();
+    const glm::mat4 model = ModelTransform(m->position, m->rotation);
+    const glm::mat4 viewProjection =
+        CameraViewProjection(scene.eye, scene.target, scene.centerX, scene.centerY);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(scene.program);
-    glUniformMatrix4fv(scene.uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix4fv(scene.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(scene.uLightPosition, 1, glm::value_ptr(scene.lightPosition));
-    glUniform1f(scene.uLightRange, scene.lightRange);
-    glUniform3fv(scene.uAttenuation, 1, glm::value_ptr(scene.attenuation));
     glBindVertexArray(m->vao);
     glActiveTexture(GL_TEXTURE0);
+    int current = -1;   // program in use
     for (const DrawRange& r : m->ranges) {
         const bool textured = r.texture >= 0 && textures[r.texture].id;
+        const ModelProgram& p = scene.programs[textured ? 1 : 0];
+        if (current != (textured ? 1 : 0)) {
+            current = textured ? 1 : 0;
+            glUseProgram(p.program);
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(p.uLightPosition, 1, glm::value_ptr(scene.lightPosition));
+            glUniform1f(p.uLightRange, scene.lightRange);
+            glUniform3fv(p.uAttenuation, 1, glm::value_ptr(scene.attenuation));
+        }
         if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
-        glUniform1i(scene.uTextured, textured ? 1 : 0);
-        glUniform4fv(scene.uColor, 1, r.color);
-        glUniform3fv(scene.uMaterial, 1, r.material);
+        glUniform4fv(p.uColor, 1, r.color);
+        glUniform3fv(p.uMaterial, 1, r.material);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
     Begin2D();
