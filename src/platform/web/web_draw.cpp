@@ -97,15 +97,13 @@ int LoadCells(const char* path, int count, int across, int cellWidth, int cellHe
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     std::string error;
+    // The game names a failing file itself, once, with the reason kept here.
     if (!DecodeImageFile(full, &rgba, &w, &h, &error)) {
         ReportLoadError(full, error);
-        std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", full.c_str(), error.c_str());
         return -1;
     }
     if (cellWidth > 0 && (across * cellWidth > w || (count + across - 1) / across * cellHeight > h)) {
-        error = "image is " + std::to_string(w) + "x" + std::to_string(h) + ", smaller than its cells";
-        ReportLoadError(full, error);
-        std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", full.c_str(), error.c_str());
+        ReportLoadError(full, "image is " + std::to_string(w) + "x" + std::to_string(h) + ", smaller than its cells");
         return -1;
     }
     const int texture = CreateTexture(rgba.data(), w, h, count);

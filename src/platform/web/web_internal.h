@@ -53,7 +53,7 @@ int NewSlot(AssetKind kind);
 // The slot of a live handle of the given kind (KIND_NONE: any kind), or nullptr.
 AssetSlot* FindSlot(int handle, AssetKind kind);
 void ReleaseSlot(int handle);
-// Remembers why a file failed to load, for AssetLoadError; prints it once on the console.
+// Remembers why a file failed to load, for AssetLoadError (the game names the file, once).
 void ReportLoadError(const std::string& fullPath, const std::string& error);
 // Reads a whole file of the data; false when it cannot be read.
 bool ReadWholeFile(const std::string& fullPath, std::vector<unsigned char>* bytes);

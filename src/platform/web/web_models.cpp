@@ -212,9 +212,8 @@ int LoadModel(const char* path) {
     if (!ReadWholeFile(full, &bytes)) error = "cannot open the file";
     else if (!ParseMqo(std::string(bytes.begin(), bytes.end()), &mqo, &error)) {}
     else if (!scene.program) error = "no model renderer";
-    if (!error.empty()) {
+    if (!error.empty()) {   // the game names the file itself, once, with this reason
         ReportLoadError(full, error);
-        std::fprintf(stderr, "wandfire: cannot load %s (%s)\n", full.c_str(), error.c_str());
         return -1;
     }
     const int handle = NewSlot(KIND_MODEL);
