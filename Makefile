@@ -1,10 +1,15 @@
-# Wandfire: `make run` builds everything and starts the game; `make test` builds and runs every test.
+# Wandfire: `make run` builds everything and starts the game; `make test` builds and runs every test;
+# `make web` builds the browser version and `make web-serve` serves it.
 BUILD ?= build
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Debian's emscripten runs its JavaScript tools with the system node, which finds node-acorn here.
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays bench-render
+.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays bench-render web web-serve
 
 all: build
 
@@ -21,8 +26,22 @@ run: build
 	  exit 1; fi
 	@cd $(BUILD)/data && ../wandfire
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+test: build web
+	@cd $(BUILD) && WANDFIRE_WEB_BUILD=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j$(JOBS)
+
+# The browser build (WebAssembly): the page, its script, the .wasm and the packed game data, which the
+# native asset generator makes first.
+web: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target gamedata
+	@$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DWF_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
+	@$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# Serves the browser build on this machine only: open http://127.0.0.1:$(WEB_PORT)/ in a browser.
+web-serve: web
+	@echo "Wandfire in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -63,4 +82,4 @@ bench-render: build
 	@bash tools/bench_render.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-soak
+	@rm -rf $(BUILD) $(BUILD)-soak $(WEB_BUILD)

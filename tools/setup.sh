@@ -9,15 +9,25 @@ pkgs=(build-essential cmake pkg-config
       fonts-aoyagi-kouzan-t fonts-ipafont-gothic
       xvfb xauth x11-utils xdotool imagemagick time gettext python3
       desktop-file-utils appstream man-db dpkg-dev file
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      emscripten libstb-dev chromium)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "setup: installing ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# The browser test's tooling from npm, at the versions in web/package-lock.json. It drives the
+# Debian Chromium; nothing downloads a browser of its own.
+here="$(cd "$(dirname "$0")/.." && pwd)"
+if [ ! -d "$here/web/node_modules/puppeteer-core" ] || [ ! -d "$here/web/node_modules/pngjs" ]; then
+  echo "setup: installing the browser test tooling (npm ci in web/)"
+  (cd "$here/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+fi

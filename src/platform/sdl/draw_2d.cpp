@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/common/gl_shared.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlbk {
@@ -63,11 +64,6 @@ BatchVertex SolidVertex(float x, float y, uint32_t color, uint8_t strength) {
     return v;
 }
 
-int CircleSegments(int radius) {
-    int n = 12 + radius / 2;
-    return n > 96 ? 96 : n;
-}
-
 }  // namespace
 }  // namespace sdlbk
 
@@ -85,16 +81,8 @@ void DrawImage(int x, int y, int handle, int transparent) {
 void DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent) {
     const AssetSlot* s = ReadyImage(handle);
     if (!s) return;
-    const double hw = s->width * scale / 2.0, hh = s->height * scale / 2.0;
-    const double c = std::cos(angle), sn = std::sin(angle);
-    const double dx[4] = {-hw, hw, hw, -hw};
-    const double dy[4] = {-hh, -hh, hh, hh};
     float xs[4], ys[4];
-    // With y pointing down, this rotation turns the image clockwise on screen for angle > 0.
-    for (int i = 0; i < 4; i++) {
-        xs[i] = static_cast<float>(x + dx[i] * c - dy[i] * sn);
-        ys[i] = static_cast<float>(y + dx[i] * sn + dy[i] * c);
-    }
+    RotatedCorners(x, y, s->width, s->height, scale, angle, xs, ys);
     ImageQuad(s, xs, ys, transparent);
 }
 
@@ -108,21 +96,9 @@ void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2) return;
-    const float l = float(x1), t = float(y1), r = float(x2), b = float(y2);
-    if (filled) {
-        SolidRect(l, t, r, b, color);
-        return;
-    }
-    // One-pixel edges inside the box: its last column and row are x2 - 1 and y2 - 1.
-    SolidRect(l, t, r, t + 1, color);
-    if (b - t > 1) SolidRect(l, b - 1, r, b, color);
-    if (b - t > 2) {
-        SolidRect(l, t + 1, l + 1, b - 1, color);
-        if (r - l > 1) SolidRect(r - 1, t + 1, r, b - 1, color);
-    }
+    float rects[4][4];
+    const int n = BoxRects(x1, y1, x2, y2, filled, rects);
+    for (int i = 0; i < n; i++) SolidRect(rects[i][0], rects[i][1], rects[i][2], rects[i][3], color);
 }
 
 void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
@@ -165,11 +141,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
 void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int thickness) {
     if (x1 == x2 && y1 == y2) return;
     if (thickness < 1) thickness = 1;
-    // Through the pixel centres, widened on both sides by half the thickness.
-    const double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
-    const double len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-    const double nx = -(by - ay) / len * thickness / 2.0, ny = (bx - ax) / len * thickness / 2.0;
-    const float xs[4] = {float(ax + nx), float(bx + nx), float(bx - nx), float(ax - nx)};
-    const float ys[4] = {float(ay + ny), float(by + ny), float(by - ny), float(ay - ny)};
+    float xs[4], ys[4];
+    LineCorners(x1, y1, x2, y2, thickness, xs, ys);
     BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
 }

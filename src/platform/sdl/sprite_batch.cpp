@@ -4,39 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/common/gl_shared.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlbk {
 
 namespace {
-
-const char* const kVertexShader = R"(
-in vec2 aPos;
-in vec2 aUv;
-in vec4 aColor;
-in vec4 aFlags;
-out vec2 vUv;
-out vec4 vColor;
-out float vUseAlpha;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vUseAlpha = aFlags.x;
-    gl_Position = vec4(aPos.x / 400.0 - 1.0, 1.0 - aPos.y / 300.0, 0.0, 1.0);
-}
-)";
-
-const char* const kFragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vUseAlpha;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(t.rgb * vColor.rgb, mix(1.0, t.a, vUseAlpha) * vColor.a);
-}
-)";
 
 constexpr int MAX_VERTICES = 6 * 16384;
 
@@ -71,7 +44,7 @@ bool WholePixel(float v) { return v == std::floor(v) && v > -1.0e6f && v < 1.0e6
 
 void InitBatcher() {
     const char* attributes[] = {"aPos", "aUv", "aColor", "aFlags"};
-    batch.program = BuildProgram(kVertexShader, kFragmentShader, attributes, 4, "2D");
+    batch.program = BuildProgram(kSpriteVertexShader, kSpriteFragmentShader, attributes, 4, "2D");
     glUseProgram(batch.program);
     glUniform1i(glGetUniformLocation(batch.program, "uTexture"), 0);
     glGenVertexArrays(1, &batch.vao);

@@ -1,0 +1,218 @@
+// Sounds through Web Audio: every WAV or MP3 is decoded whole by the browser into a buffer, and each
+// handle sounds up to three times at once through its own gain (the volume). Browsers hold sound
+// back until the player clicks or presses a key: the page asks for that before the game starts.
+// Without Web Audio the game runs silent: loads succeed, plays do nothing.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/web/web_internal.h"
+
+namespace webbk {
+
+namespace {
+
+std::map<int, std::string> soundPaths;   // sound index -> full path, for a late decoding failure
+
+// Creates the audio context; while the browser holds it back, shows the page's "click to start"
+// and waits for the click or key that lets it run.
+EM_ASYNC_JS(int, OpenAudio, (), {
+    const page = Module.wandfire;
+    page.sounds = [];
+    page.pendingSounds = 0;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+        console.error('wandfire: this browser has no Web Audio; running silent');
+        return -1;
+    }
+    page.audio = new Context();
+    if (page.audio.state !== 'running') {
+        const prompt = document.getElementById('start');
+        if (prompt) prompt.hidden = false;
+        await new Promise(resolve => {
+            const go = () => {
+                window.removeEventListener('pointerdown', go, true);
+                window.removeEventListener('keydown', go, true);
+                resolve();
+            };
+            window.addEventListener('pointerdown', go, true);
+            window.addEventListener('keydown', go, true);
+        });
+        if (prompt) prompt.hidden = true;
+        // A browser without an output device may never start the clock: the game does not wait on it.
+        await Promise.race([page.audio.resume(), new Promise(resolve => setTimeout(resolve, 1000))]);
+    }
+    page.audioUnlocked = true;
+    return 0;
+});
+
+EM_JS(void, CloseAudio, (), {
+    const page = Module.wandfire;
+    if (page.audio) page.audio.close();
+    page.audio = null;
+    page.sounds = [];
+});
+
+// Starts decoding a file's bytes; the sound's index. state: 1 decoding, 0 ready, -1 failed.
+EM_JS(int, StartDecode, (const unsigned char* bytes, int size), {
+    const page = Module.wandfire;
+    const sound = {state: 1, buffer: null, gain: null, plays: [null, null, null], next: 0, volume: 1};
+    page.sounds.push(sound);
+    if (!page.audio) {
+        sound.state = 0;
+        return page.sounds.length - 1;
+    }
+    sound.gain = page.audio.createGain();
+    sound.gain.connect(page.audio.destination);
+    page.pendingSounds++;
+    sound.decoding = page.audio.decodeAudioData(HEAPU8.slice(bytes, bytes + size).buffer)
+        .then(buffer => { sound.buffer = buffer; sound.state = 0; },
+              error => { sound.state = -1; sound.error = String(error); })
+        .finally(() => { page.pendingSounds--; });
+    return page.sounds.length - 1;
+});
+
+EM_ASYNC_JS(void, AwaitDecode, (int index), {
+    const sound = Module.wandfire.sounds[index];
+    if (sound && sound.decoding) await sound.decoding;
+});
+
+EM_JS(int, SoundState, (int index), {
+    const sound = Module.wandfire.sounds[index];
+    return sound ? sound.state : -1;
+});
+
+EM_JS(int, PendingDecodes, (), { return Module.wandfire.pendingSounds || 0; });
+
+EM_JS(void, StopPlays, (int index), {
+    const sound = Module.wandfire.sounds[index];
+    if (!sound) return;
+    for (let k = 0; k < 3; k++) {
+        const play = sound.plays[k];
+        if (!play) continue;
+        play.onended = null;
+        play.stop();
+        sound.plays[k] = null;
+    }
+});
+
+EM_JS(void, ForgetSound, (int index), { Module.wandfire.sounds[index] = null; });
+
+// A free play of the three, else the oldest is cut off and starts again.
+EM_JS(void, StartPlay, (int index, int loop), {
+    const page = Module.wandfire;
+    const sound = page.sounds[index];
+    if (!sound || !sound.buffer || !page.audio) return;
+    let k = sound.plays.indexOf(null);
+    if (k < 0) {
+        k = sound.next;
+        sound.plays[k].onended = null;
+        sound.plays[k].stop();
+    }
+    const play = page.audio.createBufferSource();
+    play.buffer = sound.buffer;
+    play.loop = !!loop;
+    play.connect(sound.gain);
+    play.onended = () => { if (sound.plays[k] === play) sound.plays[k] = null; };
+    play.start();
+    sound.plays[k] = play;
+    sound.next = (k + 1) % 3;
+});
+
+EM_JS(int, AnyPlaying, (int index), {
+    const sound = Module.wandfire.sounds[index];
+    return sound && sound.plays.some(play => play) ? 1 : 0;
+});
+
+EM_JS(void, SetGain, (int index, double gain), {
+    const sound = Module.wandfire.sounds[index];
+    if (sound && sound.gain) sound.gain.gain.value = gain;
+});
+
+AssetSlot* LiveSound(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    if (!slot || slot->sound < 0) return nullptr;
+    if (slot->state == ASSET_LOADING) {   // the decoder's answer, once it came
+        const int state = SoundState(slot->sound);
+        if (state == 0) slot->state = ASSET_READY;
+        if (state < 0) {
+            slot->state = ASSET_FAILED;
+            ReportLoadError(soundPaths[slot->sound], "the browser cannot decode it");
+        }
+    }
+    return slot;
+}
+
+}  // namespace
+
+int InitSound() { return OpenAudio(); }
+
+void ShutdownSound() { CloseAudio(); }
+
+// The sound's state for AssetState: decoding finishes in the browser's own time.
+int SoundAssetState(int handle) {
+    AssetSlot* slot = LiveSound(handle);
+    return slot ? slot->state : ASSET_FAILED;
+}
+
+}  // namespace webbk
+
+using namespace webbk;
+
+int PendingLoadCount() { return PendingDecodes(); }
+
+int LoadSound(const char* path) {
+    if (!path || !screen.open) return -1;
+    const std::string full = FullPath(path);
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(full, &bytes)) {
+        ReportLoadError(full, "cannot open the file");
+        return -1;
+    }
+    const int handle = NewSlot(KIND_SOUND);
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    slot->sound = StartDecode(bytes.data(), static_cast<int>(bytes.size()));
+    soundPaths[slot->sound] = full;
+    if (!screen.asyncLoading) {
+        AwaitDecode(slot->sound);
+        if (LiveSound(handle)->state == ASSET_FAILED) {
+            ReleaseSlot(handle);
+            return -1;
+        }
+    }
+    return handle;
+}
+
+void FreeSound(int handle) {
+    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+    if (!slot) return;
+    if (slot->sound >= 0) {
+        StopPlays(slot->sound);
+        ForgetSound(slot->sound);
+        soundPaths.erase(slot->sound);
+    }
+    ReleaseSlot(handle);
+}
+
+void PlaySound(int handle, int mode) {
+    AssetSlot* slot = LiveSound(handle);
+    if (slot && slot->state == ASSET_READY) StartPlay(slot->sound, mode == PLAY_LOOP);
+}
+
+void StopSound(int handle) {
+    if (AssetSlot* slot = LiveSound(handle)) StopPlays(slot->sound);
+}
+
+int IsSoundPlaying(int handle) {
+    AssetSlot* slot = LiveSound(handle);
+    return slot ? AnyPlaying(slot->sound) : 0;
+}
+
+void SetSoundVolume(int handle, int volume) {
+    AssetSlot* slot = LiveSound(handle);
+    if (!slot) return;
+    if (volume < 0) volume = 0;
+    if (volume > 255) volume = 255;
+    SetGain(slot->sound, volume / 255.0);
+}

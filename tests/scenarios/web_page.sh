@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The browser build end to end in headless Chromium (web/e2e_test.mjs): the title, a practice game
+# started with keys, and high scores kept in the browser's storage across reloads. `make test`
+# builds build-web first; without Chromium, node's test tooling or the web build it is skipped.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+web="${WANDFIRE_WEB_BUILD:-$root/build-web}"
+chromium="${CHROMIUM:-/usr/bin/chromium}"
+[ -x "$chromium" ] || { echo "skipped: no Chromium at $chromium"; exit 0; }
+[ -f "$web/index.html" ] || { echo "skipped: no web build in $web (make web)"; exit 0; }
+[ -d "$root/web/node_modules/puppeteer-core" ] || { echo "skipped: no puppeteer-core (tools/setup.sh)"; exit 0; }
+exec node "$root/web/e2e_test.mjs" "$web" "$root/tests/golden"
