@@ -25,6 +25,7 @@
 #include "play/world.h"
 #include "presentation/stage_background.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "shell/load_with_retry.h"
 #include "shell/replay_format.h"
 #include "shell/scenes.h"
