@@ -80,7 +80,7 @@ protected:
     void TearDown() override { FreeGameWorld(*world); }
 };
 
-TEST_F(StateHashTest, SeesLiveStateAndDialogueText) {
+TEST_F(StateHashTest, SeesLiveStateButNotTheLanguageOfDialogueText) {
     EnemySlot& slot = world->enemies[5];
     slot.bulletLive[7] = 1;
     const uint64_t live = HashGameState(*world);
@@ -89,8 +89,9 @@ TEST_F(StateHashTest, SeesLiveStateAndDialogueText) {
     EXPECT_NE(HashGameState(*world), live);
     slot.bulletLive[7] = 0;
     EXPECT_EQ(HashGameState(*world), before);
+    // The dialogue lines are in the player's language: a replay checks the same in any of them.
     world->dialogues[1].lines[3][10] ^= 1;
-    EXPECT_NE(HashGameState(*world), before);
+    EXPECT_EQ(HashGameState(*world), before);
     world->dialogues[1].lines[3][10] ^= 1;
     score += 1;
     EXPECT_NE(HashGameState(*world), before);

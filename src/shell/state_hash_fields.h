@@ -196,17 +196,12 @@ void VisitItem(const Item& item, V& v) {
     Field(v, item.vy);
 }
 
-// The text buffers count by their contents; the pointers to them are the run's own.
+// The text buffers do not count: they hold the lines in the player's language, which changes nothing
+// of play, so a replay checks the same in Japanese and English. The pointers are the run's own.
 template <typename V>
 void VisitDialogueRecord(const DialogueRecord& d, V& v) {
-    for (char* const& line : d.lines) {
-        v.Skip(&line, sizeof line);
-        if (line) v.Bytes(line, DIALOGUE_LINE_BYTES);
-    }
-    for (char* const& row : d.rows) {
-        v.Skip(&row, sizeof row);
-        if (row) v.Bytes(row, DIALOGUE_ROW_BYTES);
-    }
+    for (char* const& line : d.lines) v.Skip(&line, sizeof line);
+    for (char* const& row : d.rows) v.Skip(&row, sizeof row);
     Field(v, d.startTime);
     Field(v, d.speaker);
     v.Skip(d.portrait, sizeof d.portrait);
