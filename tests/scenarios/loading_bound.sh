@@ -7,7 +7,15 @@ source "$(dirname "$0")/lib/scenario_setup.sh" "$@"
 material_without item.png
 mkdir "$work/empty"
 
-for dir in "$work" "$work/empty"; do
+# A folder without "skyvane material/" at all is no game data: said at once, before any loading.
+set +e
+timeout -k 5 60 "$runner" --data "$work/empty" --frames 3 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "empty: exit code $rc, expected 2; stderr: $(cat "$work/err.txt")"
+grep -q 'no game data' "$work/err.txt" || fail "empty: $(cat "$work/err.txt")"
+
+for dir in "$work"; do
   rm -f "$work/dump.json" "$dir/hiscore.dat"
   set +e
   timeout -k 5 120 "$runner" --data "$dir" --frames 3 --dump "$work/dump.json" 2>"$work/err.txt"
@@ -16,7 +24,6 @@ for dir in "$work" "$work/empty"; do
   [ "$rc" -eq 5 ] || fail "$dir: exit code $rc, expected 5; stderr: $(cat "$work/err.txt")"
   [ "$(grep -c 'never loaded' "$work/err.txt")" -eq 1 ] || fail "$dir: $(cat "$work/err.txt")"
   named=item.png
-  [ "$dir" = "$work" ] || named="skyvane material/"
   grep 'never loaded' "$work/err.txt" | grep -q "$named" || fail "$dir: the missing file is not named: $(cat "$work/err.txt")"
   [ -f "$dir/hiscore.dat" ] || fail "$dir: hiscore.dat was not written"
   python3 - "$work/dump.json" <<'PY'
