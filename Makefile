@@ -33,7 +33,7 @@ test: build web
 # native asset generator makes first.
 web: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target gamedata
+	@cmake --build $(BUILD) -j$(JOBS) --target gamedata catalogue
 	@$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DWF_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
 	@$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
