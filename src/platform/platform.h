@@ -56,7 +56,8 @@ int ProcessMessages();
 int ClearScreen();
 // Presents the back buffer, waiting for the vertical retrace.
 void PresentScreen();
-// Writes the back buffer (as last drawn) to a PNG file; 0 on success. Only the windowed backend can.
+// Writes the back buffer (as drawn so far) to a PNG file; 0 on success. Call it before
+// PresentScreen: once presented, the back buffer's content is not kept. Only the windowed backend can.
 int SaveScreenshot(const char* path);
 
 // The drawing work of the last presented frame, for the render benchmark: draw calls and uploads

@@ -340,11 +340,13 @@ int RunGame(const RunOptions& options) {
         framesRun++;
         // Fast-forward shows one frame in four and waits only for that one.
         const int shown = !fastForward || framesRun % FAST_FORWARD_FRAMES == 0;
-        if (shown) PresentScreen();
-        if (options.benchmark) RecordBenchmarkFrame(bench);
+        // Screenshots read the finished frame before it is presented (after that the window's back
+        // buffer holds nothing certain).
         if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
         if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
             std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
+        if (shown) PresentScreen();
+        if (options.benchmark) RecordBenchmarkFrame(bench);
         if (shown) PaceFrame(timing);
         if (dump.Wanted(framesRun)) dump.Write(world, framesRun);
         if (dump.failed) break;

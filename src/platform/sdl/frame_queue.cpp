@@ -131,7 +131,7 @@ void RunQueue(bool frameEnd) {
         return;
     }
     ClipHiddenParts(frameEnd);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.target);
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (BatchedVertexCount() > 0) UploadBatchedVertices();
     glEnable(GL_SCISSOR_TEST);

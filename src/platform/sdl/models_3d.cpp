@@ -41,7 +41,6 @@ uniform float uLightRange;
 uniform vec3 uAttenuation;
 out vec2 vUv;
 out vec4 vColor;
-out float vTextured;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 toLight = uLightPosition - world.xyz;
@@ -56,7 +55,6 @@ void main() {
     float light = min(diffuse + aMaterial.y * 0.33 + aMaterial.z, 1.0);
     vColor = vec4(aColor.rgb * light, aColor.a);
     vUv = aUv;
-    vTextured = aMaterial.w;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,13 +62,12 @@ void main() {
 const char* const kModelFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
 #ifdef TEXTURED
-    base *= mix(vec4(1.0), texture(uTexture, vUv), vTextured);
+    base *= texture(uTexture, vUv);
 #endif
 #ifndef OPAQUE_MATERIAL
     if (base.a < 0.004) discard;
@@ -84,15 +81,16 @@ struct ModelVertex {
     float normal[3];
     float uv[2];
     float color[4];
-    float material[4];
+    float material[4];   // diffuse, ambient, emissive; the fourth is unused
 };
 
 // Triangles drawn with one texture (or none), either all opaque (colour and texels fully opaque:
-// drawn without blending or discard) or all see-through.
+// drawn without blending or discard) or all see-through, with the box that holds them.
 struct DrawRange {
     int first = 0, count = 0;
     int texture = -1;
     int opaque = 1;
+    glm::vec3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
 };
 
 struct Model {
@@ -126,6 +124,11 @@ struct Scene3D {
 constexpr float FIELD_OF_VIEW = 60.0f * 3.14159265f / 180.0f;
 constexpr float NEAR_PLANE = 10.0f;
 constexpr float FAR_PLANE = 20000.0f;
+// Opaque triangles of one texture whose nearest points lie further apart than this along the depth
+// axis go into separate ranges.
+constexpr float RANGE_GAP = 2000.0f;
+// Ranges drawn in one run of model draws, at most.
+constexpr int MAX_RANGE_DRAWS = 4096;
 
 // Every texel's alpha is 255.
 bool SurfaceOpaque(SDL_Surface* s) {
@@ -166,13 +169,30 @@ void FreeData(ModelData* data) {
 // The triangles of a model as vertices with their material, each triangle's face normal.
 struct TriangleVertices {
     ModelVertex v[3];
-    int texture = -1;   // index into the model's textures
+    int texture = -1;   // the first material that uses its texture file, or -1
     int opaque = 1;
     float nearZ = 0;    // its nearest point along the depth axis
 };
 
+// For each material, the first material whose texture is the same file (itself when none before
+// it is), or -1 without a texture: materials that share a picture share one GL texture and range.
+std::vector<int> TextureSources(const ModelData& data) {
+    const int count = static_cast<int>(data.mqo.materials.size());
+    std::vector<int> source(count, -1);
+    for (int i = 0; i < count; i++) {
+        if (!data.textures[i]) continue;
+        source[i] = i;
+        for (int j = 0; j < i; j++)
+            if (data.textures[j] && data.mqo.materials[j].texture == data.mqo.materials[i].texture) {
+                source[i] = j;
+                break;
+            }
+    }
+    return source;
+}
+
 TriangleVertices MakeTriangle(const ModelData& data, const MqoTriangle& t,
-                              const std::vector<int>& opaqueTexture) {
+                              const std::vector<int>& opaqueTexture, const std::vector<int>& textureSource) {
     TriangleVertices tri;
     glm::vec3 p0 = glm::make_vec3(t.position[0]), p1 = glm::make_vec3(t.position[1]),
               p2 = glm::make_vec3(t.position[2]);
@@ -188,10 +208,9 @@ TriangleVertices MakeTriangle(const ModelData& data, const MqoTriangle& t,
         material[1] = mat.ambient;
         material[2] = mat.emissive;
         tri.opaque = mat.color[3] >= 1.0f;
-        if (data.textures[t.material]) {
-            material[3] = 1.0f;
-            tri.texture = t.material;
-            tri.opaque = tri.opaque && opaqueTexture[t.material];
+        if (textureSource[t.material] >= 0) {
+            tri.texture = textureSource[t.material];
+            tri.opaque = tri.opaque && opaqueTexture[tri.texture];
         }
     }
     for (int k = 0; k < 3; k++) {
@@ -224,48 +243,64 @@ int BuildModel(ModelData& data) {
     m = Model();
     m.used = 1;
     const int materialCount = static_cast<int>(data.mqo.materials.size());
+    const std::vector<int> textureSource = TextureSources(data);
     std::vector<int> opaqueTexture(materialCount, 1), textureOf(materialCount, -1);
     for (int i = 0; i < materialCount; i++)
-        if (data.textures[i]) opaqueTexture[i] = SurfaceOpaque(data.textures[i]);
+        if (textureSource[i] == i) opaqueTexture[i] = SurfaceOpaque(data.textures[i]);
     std::vector<TriangleVertices> triangles;
     triangles.reserve(data.mqo.triangles.size());
-    for (const MqoTriangle& t : data.mqo.triangles) triangles.push_back(MakeTriangle(data, t, opaqueTexture));
-    // Opaque triangles: one range per texture they use (untextured ones join the first), sorted
-    // nearest first along the depth axis the camera mostly looks down, so the depth test rejects
-    // what lies behind before it is lit. Their order does not change the picture.
-    // See-through triangles keep the model's material order and are drawn after them.
-    std::vector<int> rangeTextures;   // material whose texture a range binds; -1 none
-    for (const TriangleVertices& t : triangles)
-        if (t.opaque && t.texture >= 0 &&
-            std::find(rangeTextures.begin(), rangeTextures.end(), t.texture) == rangeTextures.end())
-            rangeTextures.push_back(t.texture);
-    if (rangeTextures.empty()) rangeTextures.push_back(-1);
+    for (const MqoTriangle& t : data.mqo.triangles)
+        triangles.push_back(MakeTriangle(data, t, opaqueTexture, textureSource));
     std::vector<ModelVertex> vertices;
     vertices.reserve(triangles.size() * 3);
-    auto append = [&](const TriangleVertices& t) { vertices.insert(vertices.end(), t.v, t.v + 3); };
-    for (size_t r = 0; r < rangeTextures.size(); r++) {
+    auto addRange = [&](const std::vector<const TriangleVertices*>& chosen, int texture, int opaque) {
+        if (chosen.empty()) return;
+        DrawRange range;
+        range.first = static_cast<int>(vertices.size());
+        range.texture = texture;
+        range.opaque = opaque;
+        range.boxMin = range.boxMax = glm::make_vec3(chosen[0]->v[0].position);
+        for (const TriangleVertices* t : chosen)
+            for (const ModelVertex& v : t->v) {
+                vertices.push_back(v);
+                range.boxMin = glm::min(range.boxMin, glm::make_vec3(v.position));
+                range.boxMax = glm::max(range.boxMax, glm::make_vec3(v.position));
+            }
+        range.count = static_cast<int>(vertices.size()) - range.first;
+        m.ranges.push_back(range);
+    };
+    // Opaque triangles: one range per texture (and one for the untextured), sorted nearest first
+    // along the depth axis the camera mostly looks down, so the depth test rejects what lies behind
+    // before it is lit; a range is cut where its triangles leave a wide gap along that axis, so that
+    // parts far apart (a sky wall far ahead, scenery near by) are ordered apart in the frame. The
+    // order of opaque triangles does not change the picture.
+    std::vector<int> rangeTextures;   // material whose texture a range binds; -1 none
+    for (const TriangleVertices& t : triangles)
+        if (t.opaque && std::find(rangeTextures.begin(), rangeTextures.end(), t.texture) == rangeTextures.end())
+            rangeTextures.push_back(t.texture);
+    for (int texture : rangeTextures) {
         std::vector<const TriangleVertices*> chosen;
         for (const TriangleVertices& t : triangles)
-            if (t.opaque && (t.texture == rangeTextures[r] || (t.texture < 0 && r == 0))) chosen.push_back(&t);
+            if (t.opaque && t.texture == texture) chosen.push_back(&t);
         std::stable_sort(chosen.begin(), chosen.end(), [](const TriangleVertices* a, const TriangleVertices* b) {
             return a->nearZ < b->nearZ;
         });
-        DrawRange range;
-        range.first = static_cast<int>(vertices.size());
-        for (const TriangleVertices* t : chosen) append(*t);
-        range.count = static_cast<int>(vertices.size()) - range.first;
-        range.texture = rangeTextures[r];
-        if (range.count > 0) m.ranges.push_back(range);
+        std::vector<const TriangleVertices*> part;
+        for (const TriangleVertices* t : chosen) {
+            if (!part.empty() && t->nearZ - part.back()->nearZ > RANGE_GAP) {
+                addRange(part, texture, 1);
+                part.clear();
+            }
+            part.push_back(t);
+        }
+        addRange(part, texture, 1);
     }
+    // See-through triangles keep the model's material order and are drawn after them.
     for (int material = -1; material < materialCount; material++) {
-        DrawRange range;
-        range.opaque = 0;
-        range.first = static_cast<int>(vertices.size());
+        std::vector<const TriangleVertices*> chosen;
         for (size_t i = 0; i < triangles.size(); i++)
-            if (!triangles[i].opaque && data.mqo.triangles[i].material == material) append(triangles[i]);
-        range.count = static_cast<int>(vertices.size()) - range.first;
-        range.texture = material >= 0 && data.textures[material] ? material : -1;
-        if (range.count > 0) m.ranges.push_back(range);
+            if (!triangles[i].opaque && data.mqo.triangles[i].material == material) chosen.push_back(&triangles[i]);
+        addRange(chosen, material >= 0 ? textureSource[material] : -1, 0);
     }
     // Each texture once on the GL side, shared by the ranges that bind it.
     for (DrawRange& r : m.ranges) {
@@ -384,35 +419,90 @@ void DecodeModelJob(LoadJob& job) {
 
 namespace {
 
-// Draws the ranges of one model that are opaque (or see-through); current is the program in use.
-void DrawRanges(const ModelDrawParams& d, bool opaque, int& current) {
-    if (d.model < 0 || d.model >= static_cast<int>(scene.models.size())) return;
-    const Model& m = scene.models[d.model];
-    if (!m.used) return;
-    glBindVertexArray(m.vao);
-    bool matrices = false;   // set for this model in the program in use
-    for (const DrawRange& r : m.ranges) {
-        if ((r.opaque != 0) != opaque) continue;
-        const bool textured = r.texture >= 0 && textures[r.texture].id;
-        const int kind = ProgramIndex(r.opaque, textured);
-        const ModelProgram& p = scene.programs[kind];
-        if (kind != current) {
-            glUseProgram(p.program);
-            glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, d.viewProjection);
-            glUniform3fv(p.uLightPosition, 1, d.lightPosition);
-            glUniform1f(p.uLightRange, d.lightRange);
-            glUniform3fv(p.uAttenuation, 1, d.attenuation);
-            current = kind;
-            matrices = false;
-        }
-        if (!matrices) {
-            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
-            matrices = true;
-        }
-        if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
-        glDrawArrays(GL_TRIANGLES, r.first, r.count);
-        drawCounters.drawCalls++;
+// One range of one model draw, placed in the camera's view.
+struct RangeDraw {
+    const ModelDrawParams* draw;
+    const DrawRange* range;
+    GLuint vao;
+    float nearDepth;   // the nearest corner of the range's box along the view direction
+    int order;         // in the order the models and their ranges came
+};
+
+// The range's box in clip space: false when every corner lies beyond one plane of the view
+// volume (then no point of the range can be seen); nearDepth gets the nearest corner's depth.
+bool RangeInView(const DrawRange& r, const glm::mat4& modelViewProjection, float* nearDepth) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    float nearest = 0;
+    for (int k = 0; k < 8; k++) {
+        const glm::vec3 corner(k & 1 ? r.boxMax.x : r.boxMin.x, k & 2 ? r.boxMax.y : r.boxMin.y,
+                               k & 4 ? r.boxMax.z : r.boxMin.z);
+        const glm::vec4 c = modelViewProjection * glm::vec4(corner, 1.0f);
+        // A hair of slack, so rounding never drops a triangle that touches the edge.
+        const float w = c.w + 0.001f * std::fabs(c.w) + 0.001f;
+        outside[0] += c.x < -w;
+        outside[1] += c.x > w;
+        outside[2] += c.y < -w;
+        outside[3] += c.y > w;
+        outside[4] += c.z < -w;
+        outside[5] += c.z > w;
+        nearest = k == 0 ? c.w : std::min(nearest, c.w);
     }
+    *nearDepth = nearest;
+    for (int plane = 0; plane < 6; plane++)
+        if (outside[plane] == 8) return false;
+    return true;
+}
+
+struct DrawState {
+    int program = -1;
+    GLuint vao = 0;
+    const ModelDrawParams* uniformsFor[4] = {nullptr, nullptr, nullptr, nullptr};   // by program
+};
+
+void DrawOneRange(const RangeDraw& item, DrawState& state) {
+    const ModelDrawParams& d = *item.draw;
+    const DrawRange& r = *item.range;
+    const bool textured = r.texture >= 0 && textures[r.texture].id;
+    const int kind = ProgramIndex(r.opaque, textured);
+    const ModelProgram& p = scene.programs[kind];
+    if (kind != state.program) {
+        glUseProgram(p.program);
+        state.program = kind;
+    }
+    if (state.uniformsFor[kind] != &d) {
+        glUniformMatrix4fv(p.uModel, 1, GL_FALSE, d.modelMatrix);
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, d.viewProjection);
+        glUniform3fv(p.uLightPosition, 1, d.lightPosition);
+        glUniform1f(p.uLightRange, d.lightRange);
+        glUniform3fv(p.uAttenuation, 1, d.attenuation);
+        state.uniformsFor[kind] = &d;
+    }
+    if (item.vao != state.vao) {
+        glBindVertexArray(item.vao);
+        state.vao = item.vao;
+    }
+    if (textured) glBindTexture(GL_TEXTURE_2D, textures[r.texture].id);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    drawCounters.drawCalls++;
+}
+
+// Every range of the draws in view, opaque ones or see-through ones, in the order they came.
+int GatherRanges(const ModelDrawParams* const* draws, int count, bool opaque, RangeDraw* items, int capacity) {
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        const ModelDrawParams& d = *draws[i];
+        if (d.model < 0 || d.model >= static_cast<int>(scene.models.size())) continue;
+        const Model& m = scene.models[d.model];
+        if (!m.used) continue;
+        const glm::mat4 mvp = glm::make_mat4(d.viewProjection) * glm::make_mat4(d.modelMatrix);
+        for (const DrawRange& r : m.ranges) {
+            float nearDepth = 0;
+            if ((r.opaque != 0) != opaque || n == capacity || !RangeInView(r, mvp, &nearDepth)) continue;
+            items[n] = {&d, &r, m.vao, nearDepth, n};
+            n++;
+        }
+    }
+    return n;
 }
 
 }  // namespace
@@ -424,18 +514,25 @@ void RunModelDraws(const ModelDrawParams* const* draws, int count) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    // Opaque parts cover what lies behind them whatever the order: near ones first.
-    const ModelDrawParams* nearFirst[256];
-    if (count > 256) count = 256;
-    std::copy(draws, draws + count, nearFirst);
-    std::stable_sort(nearFirst, nearFirst + count,
-                     [](const ModelDrawParams* a, const ModelDrawParams* b) { return a->distance < b->distance; });
-    int current = -1;
+    static RangeDraw items[MAX_RANGE_DRAWS];
+    DrawState state;
+    // Opaque parts cover what lies behind them whatever the order: the nearest range first, so the
+    // depth test turns away hidden fragments before they are lit; between parts equally near (the
+    // same wall in copies side by side), the nearer model first, whose picture then shows. Ranges
+    // wholly out of view are left out; they could not have drawn a pixel.
+    int n = GatherRanges(draws, count, true, items, MAX_RANGE_DRAWS);
+    std::sort(items, items + n, [](const RangeDraw& a, const RangeDraw& b) {
+        if (a.nearDepth != b.nearDepth) return a.nearDepth < b.nearDepth;
+        if (a.draw->distance != b.draw->distance) return a.draw->distance < b.draw->distance;
+        return a.order < b.order;
+    });
     glDisable(GL_BLEND);
-    for (int i = 0; i < count; i++) DrawRanges(*nearFirst[i], true, current);
+    for (int i = 0; i < n; i++) DrawOneRange(items[i], state);
+    // See-through parts blend over what is behind them, in the order the models were drawn.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    for (int i = 0; i < count; i++) DrawRanges(*draws[i], false, current);
+    n = GatherRanges(draws, count, false, items, MAX_RANGE_DRAWS);
+    for (int i = 0; i < n; i++) DrawOneRange(items[i], state);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -485,6 +582,7 @@ void DrawModel(int handle) {
     if (!m || !scene.program || glm::length(scene.eye - scene.target) <= 0.0f) return;
     ModelDrawParams params;
     params.model = static_cast<int>(m - scene.models.data());
+    params.distance = glm::length(m->position - scene.eye);
     // Rotation about x, then y, then z; then the position.
     glm::mat4 model = glm::translate(glm::mat4(1.0f), m->position);
     model = glm::rotate(model, m->rotation.z, glm::vec3(0, 0, 1));
@@ -495,7 +593,6 @@ void DrawModel(int handle) {
     std::memcpy(params.viewProjection, glm::value_ptr(viewProjection), sizeof params.viewProjection);
     std::memcpy(params.lightPosition, glm::value_ptr(scene.lightPosition), sizeof params.lightPosition);
     params.lightRange = scene.lightRange;
-    params.distance = glm::length(m->position - scene.eye);
     std::memcpy(params.attenuation, glm::value_ptr(scene.attenuation), sizeof params.attenuation);
     QueueModelDraw(params);   // after the 2D drawn so far, which lies behind the model
 }

@@ -24,9 +24,12 @@ struct Screen {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int glslVersion = 330;     // 330 for a 3.3 core context, 130 for the compatibility fallback
-    GLuint frameBuffer = 0;    // the 800x600 back buffer every draw goes to
+    GLuint frameBuffer = 0;    // the 800x600 back buffer, for a window of any other size
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
+    GLuint target = 0;         // where this frame draws: 0 (the window's own back buffer, when it
+                               // can be and is exactly 800x600) or frameBuffer
+    int windowDirect = 0;      // the window's own buffers have depth and 8-bit colour
     GLuint whiteTexture = 0;   // 1x1 white, for boxes, circles and lines
     int windowed = 1;
     int quit = 0;
@@ -223,7 +226,7 @@ struct ModelDrawParams {
     float lightPosition[3];
     float lightRange;
     float attenuation[3];
-    float distance;             // from the camera to the model's origin, for drawing near ones first
+    float distance;             // from the camera to the model's origin: the nearer draws first
 };
 
 // Whether the queue must run before another command fits.
@@ -245,8 +248,8 @@ void FlushFrame();
 // Deletes a GL texture once no queued draw can need it any more.
 void DeleteTextureLater(GLuint id);
 // Runs queued model draws that follow one another (models_3d.cpp): the opaque parts of all of
-// them first, nearest model first, so the depth test spares the lighting of what lies behind;
-// then their see-through parts in the order they were drawn.
+// them first, nearest part first, so the depth test spares the lighting of what lies behind;
+// then their see-through parts in the order they were drawn. Parts out of view are skipped.
 void RunModelDraws(const ModelDrawParams* const* draws, int count);
 
 // ---- Drawing work of a frame (render benchmark) ---------------------------------------------------

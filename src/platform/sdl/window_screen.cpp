@@ -1,5 +1,6 @@
-// The window, the GL context and the 800x600 back buffer (an offscreen framebuffer presented
-// letterboxed into the window), message pumping, clearing, presenting and screenshots.
+// The window, the GL context and the 800x600 back buffer (the window's own when the window is
+// exactly that size, else an offscreen framebuffer presented letterboxed into the window), message
+// pumping, clearing, presenting and screenshots.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -153,11 +154,16 @@ int PlatformInit(const PlatformConfig& config) {
         return -1;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A depth buffer in the window lets an 800x600 window be drawn into directly; without one
+    // (a display that offers none) every frame goes through the offscreen back buffer.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (screen.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    screen.window = SDL_CreateWindow(config.caption ? config.caption : "Wandfire",
-                                     SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
-                                     SCREEN_HEIGHT, flags);
+    for (int depth : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+        screen.window = SDL_CreateWindow(config.caption ? config.caption : "Wandfire",
+                                         SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                                         SCREEN_HEIGHT, flags);
+        if (screen.window) break;
+    }
     if (!screen.window) {
         std::fprintf(stderr, "wandfire: cannot open a window (%s)\n", SDL_GetError());
         SDL_Quit();
@@ -172,6 +178,13 @@ int PlatformInit(const PlatformConfig& config) {
         return -1;
     }
     SDL_GL_MakeCurrent(screen.window, screen.context);
+    // Drawing straight into the window needs its buffers to hold what the offscreen one does:
+    // depth, and eight bits of each colour (not so on a display of fewer colours).
+    int depthBits = 0, red = 0, green = 0, blue = 0;
+    screen.windowDirect = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16 &&
+                          SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red) == 0 && red == 8 &&
+                          SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green) == 0 && green == 8 &&
+                          SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue) == 0 && blue == 8;
     SDL_ShowCursor(screen.windowed ? SDL_ENABLE : SDL_DISABLE);   // no pointer over a full-screen game
     screen.benchmark = config.benchmark ? 1 : 0;
     // vsync where the driver offers it; without it PaceFrame still paces. The benchmark wants neither.
@@ -181,6 +194,7 @@ int PlatformInit(const PlatformConfig& config) {
         SDL_Quit();
         return -1;
     }
+    screen.target = screen.frameBuffer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InitBatcher();
     InitModels();
@@ -255,6 +269,11 @@ int WindowFocusLost() {
 int ClearScreen() {
     if (!screen.window) return -1;
     FlushBatch();
+    // Each frame starts by choosing where it draws: straight into the window when nothing needs
+    // scaling, which spares copying every pixel once more at present.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(screen.window, &w, &h);
+    screen.target = screen.windowDirect && w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? 0 : screen.frameBuffer;
     QueueClear();
     ResetDrawCallCount();
     ClearCapturedTexts();
@@ -264,6 +283,11 @@ int ClearScreen() {
 void PresentScreen() {
     if (!screen.window) return;
     FlushFrame();
+    if (screen.target == 0) {
+        SDL_GL_SwapWindow(screen.window);
+        EndFrameCounters();
+        return;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(screen.window, &w, &h);
     // Largest 4:3 rectangle that fits, centred; black bars around it. With whole multiples only,
@@ -299,7 +323,8 @@ int SaveScreenshot(const char* path) {
     if (!screen.window || !path) return -1;
     FlushBatch();
     std::vector<uint8_t> pixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.target);
+    if (screen.target == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; PNG rows top-down. The picture is opaque.
