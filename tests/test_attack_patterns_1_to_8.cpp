@@ -18,7 +18,7 @@ constexpr double BOSS_X = 235, BOSS_Y = 150, PLAYER_X = 300, PLAYER_Y = 500;
 
 // A boss in its only phase, fighting `pattern` at level `d`, the player below it.
 std::unique_ptr<BossSlot> NewAttacker(int pattern, int d, int hp = 1000) {
-    ResetPlayGlobals(d);
+    ResetGlobals(d);
     SeedRandom(7);
     auto slot = NewBossSlot();
     slot->state = 1;
