@@ -27,7 +27,7 @@ void FreeGameWorld(GameWorld& world);
 // Tests start from it and then set only what they are about.
 void ResetGlobalGameState();
 // The same, and the world record as BuildGameWorld leaves it: every field cleared, the slots reset,
-// the dialogue text emptied (its buffers are kept), the ship's images kept.
+// the dialogue text emptied (its buffers are kept; a world never built has none), the ship's images kept.
 void ResetGlobalGameState(GameWorld& world);
 // Sets up a new game (title menu start or pause-menu retry).
 void StartGame(GameWorld& world);
