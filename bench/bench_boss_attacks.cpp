@@ -9,6 +9,7 @@
 #include "bosses/attack_helpers.h"
 #include "bosses/boss_slot.h"
 #include "play/fire_helpers.h"
+#include "shell/game_world.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ struct AttackBench {
 void SetUp(AttackBench& bench, int pattern) {
     BossSlot& slot = *bench.slot;
     std::memset(&slot, 0, sizeof slot);
+    ResetGlobalGameState();
     Difficulty = 2;
-    freezeFlag = freezeFlagPrev = 0;
-    bombStartedFlag = lifeLostFlag = subWeaponDeployedFlag = 0;
-    bezierSpan = 0;
     SeedRandom(3);
     const int hp[BOSS_PHASES] = {1000000}, none[BOSS_PHASES] = {}, attack[BOSS_PHASES] = {pattern};
     const int bonus[BOSS_PHASES] = {100000};

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
+#include "shell/game_world.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ void BM_BossAttackFrame(benchmark::State& state) {
     std::unique_ptr<BossSlot> slot(new BossSlot());
     std::unique_ptr<BossSlot> snapshot(new BossSlot());
     std::memset(slot.get(), 0, sizeof(BossSlot));
+    ResetGlobalGameState();
     Difficulty = 2;
-    freezeFlag = 0;
-    freezeFlagPrev = 0;
     SeedRandom(1);
     const int hp[BOSS_PHASES] = {1000000};
     const int move[BOSS_PHASES] = {0};

@@ -16,9 +16,8 @@ namespace {
 
 void BM_BusyEnemySlots(benchmark::State& state) {
     std::unique_ptr<EnemySlot[]> slots(new EnemySlot[ENEMY_SLOTS]);
+    ResetGlobalGameState();
     Difficulty = 2;
-    freezeFlag = 0;
-    StageTimer = 0;
     for (int s = 0; s < ENEMY_SLOTS; s++) {
         EnemySlot& slot = slots[s];
         ResetEnemySlot(slot);
@@ -44,14 +43,11 @@ BENCHMARK(BM_BusyEnemySlots)->Unit(benchmark::kMicrosecond);
 void BM_StageThreeWorldFrame(benchmark::State& state) {
     std::unique_ptr<GameWorld> world(new GameWorld());
     std::unique_ptr<GameWorld> snapshot(new GameWorld());
-    std::memset(world.get(), 0, sizeof(GameWorld));
+    ResetGlobalGameState(*world);
     Difficulty = 2;
     currentStage = 3;
     practiceStage = 3;
-    freezeFlag = 0;
-    StageTimer = 0;
     ResetPlayer(world->player, 0);
-    for (DialogueRecord& record : world->dialogues) record.startTime = -1;
     SetUpStageEnemies(*world);
     for (EnemySlot& slot : world->enemies)
         if (slot.spawnTime >= 0) slot.spawnTime = 0;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/player.h"
+#include "shell/game_world.h"
 
 namespace {
 
@@ -53,11 +54,10 @@ void BM_UpdatePlayerBusyFrame(benchmark::State& state) {
     std::unique_ptr<Player> templ(new Player());
     std::unique_ptr<Player> player(new Player());
     FillBusyPlayer(*templ, loadout);
-    for (int& k : KeyHoldTable) k = 0;
+    ResetGlobalGameState();
     KeyHoldTable[KEY_Z] = 10;
     KeyHoldTable[KEY_LEFT] = 10;
     Scene = SCENE_PLAY;
-    freezeFlag = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *player = *templ;  // every blade and knife back on the field

@@ -14,6 +14,7 @@
 #include "player/collision.h"
 #include "player/items.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
 struct CollisionFixture : ::testing::Test {
@@ -35,7 +36,7 @@ struct CollisionFixture : ::testing::Test {
 
     // Also called again inside table loops: every case starts from an empty world.
     void SetUp() override {
-        std::memset(static_cast<void*>(world.get()), 0, sizeof(GameWorld));
+        ResetGlobalGameState(*world);
         Player& p = world->player;
         p.x = 235;
         p.y = 400;
@@ -46,12 +47,9 @@ struct CollisionFixture : ::testing::Test {
         p.deathTimer = -1;
         p.loadout = LOADOUT_SWORD;
         for (BossSlot& b : world->bosses) b.state = -1;
-        score = 0;
-        freezeFlag = 0;
-        extendTimer = 0;
-        SubStep = 0;
         SeedRandom(7);
     }
+    void TearDown() override { FreeGameWorld(*world); }
 
     EnemySlot& Enemy(int k, double x, double y, int radius = 20, int hp = 100) {
         EnemySlot& e = world->enemies[k];

@@ -1,5 +1,5 @@
-// Small fixtures for the enemy and boss tests: zeroed slots and worlds on the heap, the play
-// state reset, and frames of five sub-steps with StageTimer advancing after each.
+// Small fixtures for the enemy and boss tests: zeroed slots and worlds on the heap, the game's
+// globals reset, and frames of five sub-steps with StageTimer advancing after each.
 #pragma once
 
 #include <memory>
@@ -8,19 +8,13 @@
 #include "enemies/enemy_slot.h"
 #include "play/play_state.h"
 #include "play/world.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
-inline void ResetPlayGlobals(int difficulty = 0) {
+// Every game global back to its start, then the difficulty the test plays at.
+inline void ResetGlobals(int difficulty = DIFFICULTY_EASY) {
+    ResetGlobalGameState();
     Difficulty = difficulty;
-    StageTimer = 0;
-    SubStep = 0;
-    freezeFlag = 0;
-    freezeFlagPrev = 0;
-    bombStartedFlag = 0;
-    lifeLostFlag = 0;
-    subWeaponDeployedFlag = 0;
-    bombActiveFlag = 0;
-    score = 0;
 }
 
 inline std::unique_ptr<EnemySlot> NewEnemySlot() {

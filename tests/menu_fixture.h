@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
 // Known handles of the menu images and fonts, so draw calls can be told apart.
@@ -46,24 +47,9 @@ struct MenuFixture : ::testing::Test {
             menuAssets.swordPreviews[i] = SWORD_PREVIEWS + i;
             menuAssets.laserPreviews[i] = LASER_PREVIEWS + i;
         }
-        for (int& k : KeyHoldTable) k = 0;
-        Scene = SCENE_TITLE;
-        exitRequested = 0;
-        windowMode = 1;
-        bgmVolume = seVolume = 100;
-        Difficulty = DIFFICULTY_EASY;
-        Loadout = LOADOUT_SWORD;
-        practiceStage = 0;
+        ResetGlobalGameState();
         continuesLeft = 3;
-        for (int d = 0; d < 3; d++) {
-            hiscore[d] = 0;
-            practiceBest[1][d] = 0;
-            practiceBest[2][d] = practiceBest[3][d] = -1;
-        }
-        ResetTitleMenu();
-        optionCursor = optionCounter = helpShown = 0;
-        musicRoomCounter = musicRoomCursor = musicRoomPlaying = 0;
-        pauseCursor = pauseConfirm = continueCursor = continueConfirm = 0;
+        for (int d = 0; d < 3; d++) practiceBest[2][d] = practiceBest[3][d] = -1;   // stages 2 and 3 not reached
     }
 
     // Starts a frame with exactly these keys down: they count up, all others drop to 0. The draw

@@ -12,6 +12,7 @@
 #include "play/play_state.h"
 #include "player/player.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
 struct PlayerFixture : ::testing::Test {
@@ -36,15 +37,9 @@ struct PlayerFixture : ::testing::Test {
         playerAssets.subLaserImage = 902;
         playerAssets.bombImage = 903;
         for (int i = 0; i < 8; i++) playerAssets.explosionCells[i] = 910 + i;
-        for (int& k : KeyHoldTable) k = 0;
+        ResetGlobalGameState();
         Scene = SCENE_PLAY;
-        SubStep = 0;
-        StageTimer = 0;
         currentStage = 1;
-        practiceStage = 0;
-        freezeFlag = 0;
-        playFrameCounter = 0;
-        missCount = bombUses = subWeaponUses = 0;
         ResetPlayer(p, LOADOUT_SWORD);
         p.invulnTimer = 0;
         ResetHomingTargets(p);

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "play/world.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "shell/load_with_retry.h"
 #include "test_support.h"
 
@@ -148,9 +149,7 @@ struct CatalogueTest : ::testing::Test {
         config.dataDir = dir.c_str();
         PlatformInit(config);
         HeadlessHoldLoads(0);
-        ResetLoadWithRetry();
-        ResetLoadingScreen();
-        loadingFramesShown = 0;
+        ResetGlobalGameState();
     }
 
     // Start-up in the game's order.
@@ -265,9 +264,7 @@ TEST_F(CatalogueTest, MissingFileIsNamedOnScreenAndOnceOnStderrUntilItAppears) {
          "Missing: \x89\xe6\x91\x9c" "boss2\x83\x4a\x83\x62\x83\x67\x83\x43\x83\x93.png"},
     };
     for (const auto& c : cases) {
-        ResetLoadWithRetry();
-        ResetLoadingScreen();
-        loadingFramesShown = 0;
+        ResetGlobalGameState();
         std::remove(Material(dir, c.file).c_str());
         const Fixture* fixture = nullptr;
         for (const Fixture& f : kFiles)

@@ -18,7 +18,7 @@ constexpr double BOSS_X = 235, BOSS_Y = 150, PLAYER_X = 300, PLAYER_Y = 500;
 
 // A boss in its only phase, fighting `pattern` at level `d`, the player below it.
 std::unique_ptr<BossSlot> NewAttacker(int pattern, int d, int hp = 1000) {
-    ResetPlayGlobals(d);
+    ResetGlobals(d);
     SeedRandom(7);
     auto slot = NewBossSlot();
     slot->state = 1;
@@ -128,7 +128,6 @@ TEST(AttackPattern2, CurvesPerCycleOnBezierPathsToThePlayer) {
     for (int d = 0; d <= 2; d++) {
         SCOPED_TRACE(d);
         auto slot = NewAttacker(2, d);
-        bezierSpan = 0;
         const int gap = 2 * (4 - d);
         EXPECT_EQ(AttackFrames(*slot, 0, 299), (std::vector<int>{50, 250}));
         EXPECT_EQ(bezierSpan, 300 - 50 * d);
@@ -153,7 +152,6 @@ TEST(AttackPattern2, CurvesPerCycleOnBezierPathsToThePlayer) {
 
 TEST(AttackPattern2, TheHeadReachesTheEndAfterTheSpanAndTheSpanIsKeptForTheRun) {
     auto slot = NewAttacker(2, 1);
-    bezierSpan = 0;
     AttackAndMove(*slot, 100, 5);           // curve 0 leaves in the frame c = 100
     Difficulty = 2;
     AttackAndMove(*slot, 101, 250 - 1);     // 250 sub-steps of flight in all
@@ -453,7 +451,6 @@ TEST(AttackState, AWaitingBossFiresNothing) {
     for (const KeyClocks& key : KEY_CLOCKS) {
         SCOPED_TRACE(key.pattern);
         auto slot = NewAttacker(key.pattern, 2);
-        bezierSpan = 0;
         const int hp[BOSS_PHASES] = {1000};
         const int move[BOSS_PHASES] = {1};
         const int attack[BOSS_PHASES] = {key.pattern};
@@ -478,7 +475,6 @@ TEST(AttackState, ADefeatedBossFiresNothingAndAsksForNoCharge) {
             SCOPED_TRACE(key.pattern * 10000 + c);
             auto slot = NewAttacker(key.pattern, 2, 0);
             slot->state = 0;
-            bezierSpan = 0;
             // A bomb of pattern 8 cleared by the defeat after it fell below the floor line.
             slot->bulletY[3] = 600;
             for (int f = 0; f < 3; f++) ASSERT_FALSE(AttackFrame(*slot, c));

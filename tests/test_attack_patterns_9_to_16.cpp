@@ -18,7 +18,7 @@ constexpr double EPS = 1e-9;
 // A boss fighting its only phase with `pattern`, held still at (x, y) (no movement kind), the player
 // at (235, 500).
 std::unique_ptr<BossSlot> FightingBoss(int pattern, int difficulty, double x = 235, double y = 150) {
-    ResetPlayGlobals(difficulty);
+    ResetGlobals(difficulty);
     SeedRandom(7);
     auto slot = NewBossSlot();
     const int hp[BOSS_PHASES] = {5000};

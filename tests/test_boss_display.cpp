@@ -27,7 +27,7 @@ struct BossDisplayTest : ::testing::Test {
     void SetUp() override {
         PlatformConfig config;
         PlatformInit(config);
-        ResetPlayGlobals();
+        ResetGlobals();
         SubStep = LAST_SUB_STEP;
         for (int k = 0; k < 5; k++)
             for (int c = 0; c < 8; c++) bossAssets.sheets[k][c] = SHEETS + 10 * k + c;
@@ -365,7 +365,7 @@ TEST_F(BossDisplayTest, BonusResultByMultiplier) {
 // and disappears with it.
 TEST_F(BossDisplayTest, BonusResultLastsAsLongAsTheEffect) {
     for (int kind : {1, 3}) {
-        ResetPlayGlobals();
+        ResetGlobals();
         slot.state = 0;
         slot.spawnTime = -1;
         slot.phase = 0;

@@ -25,7 +25,7 @@ void SetUpStageOneBoss(BossSlot& slot, int spawnTime, const int* move = MOVE) {
 }
 
 TEST(BossSlots, SetUpStoresTheRowAndWaits) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     slot->multiplier = 1;
     slot->bulletRadius[3] = 7;
@@ -44,7 +44,7 @@ TEST(BossSlots, SetUpStoresTheRowAndWaits) {
 }
 
 TEST(BossSlots, EntersOnTheExactTimeGlidesInAndHoldsTheStageTimer) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 100);
     StageTimer = 99;
@@ -72,7 +72,7 @@ TEST(BossSlots, EntersOnTheExactTimeGlidesInAndHoldsTheStageTimer) {
 }
 
 TEST(BossSlots, ATimePassedNeverEnters) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 100);
     StageTimer = 101;
@@ -81,7 +81,7 @@ TEST(BossSlots, ATimePassedNeverEnters) {
 }
 
 TEST(BossSlots, BonusFallsFivePerFrameAndStopsAtZero) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 0);
     RunBossFrames(*slot, 11);       // 4 sub-steps in the entry frame, then 10 frames
@@ -99,7 +99,7 @@ struct MultiplierCase {
 TEST(BossSlots, MultiplierRules) {
     const MultiplierCase cases[] = {{"--", 2}, {"s-", 1}, {"ss", 1}, {"b-", 0}, {"l-", 0}, {"bs", 0}, {"sb", 0}, {"ls", 0}};
     for (const MultiplierCase& c : cases) {
-        ResetPlayGlobals();
+        ResetGlobals();
         auto slot = NewBossSlot();
         SetUpStageOneBoss(*slot, 0);
         RunBossFrames(*slot, 1);
@@ -118,7 +118,7 @@ TEST(BossSlots, MultiplierRules) {
 }
 
 TEST(BossSlots, DialogueFreezesBonusAndHoldButNotGlideAndRestartsTheClock) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 0);
     RunBossFrames(*slot, 1);
@@ -148,7 +148,7 @@ TEST(BossSlots, WanderTurnsAwayFromTheBossesQuarter) {
     SeedRandom(3);
     for (const Case& c : cases) {
         for (int trial = 0; trial < 20; trial++) {
-            ResetPlayGlobals();
+            ResetGlobals();
             auto slot = NewBossSlot();
             SetUpStageOneBoss(*slot, 0);
             RunBossFrames(*slot, 1);
@@ -168,7 +168,7 @@ TEST(BossSlots, WanderTurnsAwayFromTheBossesQuarter) {
 }
 
 TEST(BossSlots, GoesToTheCentreExactly) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     const int toCentre[BOSS_PHASES] = {2, 2, 2};
     SetUpStageOneBoss(*slot, 0, toCentre);
@@ -178,7 +178,7 @@ TEST(BossSlots, GoesToTheCentreExactly) {
 }
 
 TEST(BossSlots, ABossLeavingTheFieldIsLostWithoutPayout) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 0);
     slot->y = 610;      // glides down and out
@@ -191,7 +191,7 @@ TEST(BossSlots, ABossLeavingTheFieldIsLostWithoutPayout) {
 }
 
 TEST(BossSlots, PhaseEndsPayTheBonusAndTheLastOneDefeatsTheBoss) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto world = NewWorld();
     for (BossSlot& b : world->bosses) ResetBossSlot(b);
     BossSlot& slot = world->bosses[1];
@@ -248,7 +248,7 @@ TEST(BossSlots, EffectSoundsAndLengths) {
     ASSERT_EQ(PlatformInit(config), 0);
     bossAssets.destroySound = LoadSound((dir + "/destroy.wav").c_str());
     bossAssets.chargeSound = LoadSound((dir + "/tamesound.wav").c_str());
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewBossSlot();
     slot->state = -1;
     // Defeat: fifteen explosions 4 frames apart and one more as the effect ends, 151 frames long.

@@ -19,11 +19,7 @@ struct EndingTest : MenuFixture {
         MenuFixture::SetUp();
         menuAssets.endingModel = ENDING_MODEL;
         menuAssets.endingBossPicture = BOSS_PICTURE;
-        endingFrame = 0;
-        corridorScroll = 0;
         StopSound(MusicTable[6]);
-        score = 0;
-        missCount = subWeaponUses = bombUses = 0;
     }
     int Ending(const std::vector<int>& keys = {}) {
         BeginFrame(keys);

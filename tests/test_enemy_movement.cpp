@@ -39,7 +39,7 @@ const MoveCase MOVE_CASES[] = {
 
 TEST(EnemyMovement, PositionAfterFramesForEachKind) {
     for (const MoveCase& c : MOVE_CASES) {
-        ResetPlayGlobals();
+        ResetGlobals();
         auto slot = NewEnemySlot();
         SpawnEnemy(*slot, 0, 235, -5, 90 * PI / 180, 20, 70, 0, c.moveKind, 0, 1, 70);
         RunEnemyFrames(*slot, c.frames);
@@ -50,7 +50,7 @@ TEST(EnemyMovement, PositionAfterFramesForEachKind) {
 }
 
 TEST(EnemyMovement, HeadingNeverChanges) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnEnemy(*slot, 0, 100, 100, 45 * PI / 180, 20, 70, 0, 3, 0, 1, 70);
     RunEnemyFrames(*slot, 200);

@@ -18,7 +18,7 @@ void SpawnMover(EnemySlot& slot, int spawnTime = 100, int pattern = 1) {
 TEST(EnemySlots, HitPointsGainFiftyPerLevel) {
     const int expected[3] = {70, 120, 170};
     for (int d = 0; d < 3; d++) {
-        ResetPlayGlobals(d);
+        ResetGlobals(d);
         auto slot = NewEnemySlot();
         SpawnMover(*slot);
         EXPECT_EQ(slot->hp, expected[d]) << "Difficulty " << d;
@@ -28,7 +28,7 @@ TEST(EnemySlots, HitPointsGainFiftyPerLevel) {
 }
 
 TEST(EnemySlots, SpawnKeepsBulletRadiusAndPatternMemory) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     slot->bulletLive[7] = 1;
     slot->bulletRadius[7] = 9;
@@ -46,7 +46,7 @@ TEST(EnemySlots, SpawnKeepsBulletRadiusAndPatternMemory) {
 }
 
 TEST(EnemySlots, ActivatesOnTheExactSpawnTimeWithoutMovingThatSubStep) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
     StageTimer = 99;
@@ -64,7 +64,7 @@ TEST(EnemySlots, ActivatesOnTheExactSpawnTimeWithoutMovingThatSubStep) {
 }
 
 TEST(EnemySlots, ASpawnTimeAlreadyPassedNeverActivates) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
     StageTimer = 101;
@@ -73,7 +73,7 @@ TEST(EnemySlots, ASpawnTimeAlreadyPassedNeverActivates) {
 }
 
 TEST(EnemySlots, ASlotDestroyedInItsActivationFrameStaysGone) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto world = NewWorld();
     EnemySlot& slot = world->enemies[0];
     SpawnMover(slot);
@@ -94,7 +94,7 @@ TEST(EnemySlots, ASlotDestroyedInItsActivationFrameStaysGone) {
 }
 
 TEST(EnemySlots, FreezeStopsPatternsButNotMovementOrBullets) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot, 0);
     slot->targetX = 235;
@@ -116,7 +116,7 @@ TEST(EnemySlots, FreezeStopsPatternsButNotMovementOrBullets) {
 }
 
 TEST(EnemySlots, LeavingTheFieldRemovesTheBodyAndKeepsItsHitPoints) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnEnemy(*slot, 0, 489.0, 300, 0, 20, 70, 0, 2, 0, 1, 70);  // heading right at 0.3 per sub-step
     RunEnemyFrames(*slot, 1);       // activation, then four steps: 490.2 is outside
@@ -131,7 +131,7 @@ TEST(EnemySlots, LeavingTheFieldRemovesTheBodyAndKeepsItsHitPoints) {
 }
 
 TEST(EnemySlots, ExplosionRunsThirtyOneFrames) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
     slot->x = 100;
@@ -155,7 +155,7 @@ TEST(EnemySlots, ExplosionRunsThirtyOneFrames) {
 TEST(EnemySlots, DrawsBodyBulletsBeamsWarningsCurvesAndExplosion) {
     PlatformConfig config;
     ASSERT_EQ(PlatformInit(config), 0);
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
     slot->state = 1;

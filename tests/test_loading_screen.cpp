@@ -9,6 +9,7 @@
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
 namespace {
@@ -45,8 +46,7 @@ struct LoadingScreenTest : ::testing::Test {
         HeadlessHoldLoads(0);
         loadingAssets.titlePicture = 9001;     // only the recorded handle matters here
         loadingAssets.magicCircle = 9002;
-        ResetLoadingScreen();
-        loadingFramesShown = 0;
+        ResetGlobalGameState();
         SeedRandom(1);
     }
 };

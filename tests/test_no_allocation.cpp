@@ -29,7 +29,7 @@ TEST(NoAllocation, PlayFramesOfEachLoadoutAllocateNothing) {
     std::unique_ptr<GameWorld> world(new GameWorld());
     BuildGameWorld(*world);
     for (int loadout = 0; loadout < 2; loadout++) {
-        practiceStage = 0;
+        ResetGlobalGameState(*world);
         Difficulty = DIFFICULTY_DIFFICULT;
         Loadout = loadout;
         StartGame(*world);

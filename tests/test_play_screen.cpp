@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "presentation/play_screen.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 
 namespace {
 
@@ -44,17 +45,10 @@ struct PlayScreenTest : ::testing::Test {
         playScreenAssets.panelFont = PANEL_FONT;
         playScreenAssets.enemyMarker = MARKER;
         portraitAssets.heroine = PORTRAIT;
+        ResetGlobalGameState(world);
         ResetPlayer(world.player, LOADOUT_SWORD);
-        for (EnemySlot& slot : world.enemies) ResetEnemySlot(slot);
-        for (BossSlot& slot : world.bosses) ResetBossSlot(slot);
         Scene = SCENE_PLAY;
-        Difficulty = DIFFICULTY_EASY;
-        Loadout = LOADOUT_SWORD;
-        practiceStage = 0;
         currentStage = 1;
-        StageTimer = 0;
-        score = 0;
-        for (int d = 0; d < 3; d++) hiscore[d] = 0;
         ClearScreen();
     }
 

@@ -103,7 +103,7 @@ const FireCase FIRE_CASES[] = {
 
 TEST(ShotPatterns, EntriesAnglesAndSpeedsAtKeyAges) {
     for (const FireCase& c : FIRE_CASES) {
-        ResetPlayGlobals(c.d);
+        ResetGlobals(c.d);
         auto slot = ActiveShooter(c.pattern, c.age);
         RunPatternFrame(*slot);
         SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " D " << c.d << " age " << c.age);
@@ -135,7 +135,7 @@ TEST(ShotPatterns, BulletCountsOverWholeSequences) {
         {14, 1, 60, 180, 5 + 5 * 5 * 3},
     };
     for (const SpanCase& c : cases) {
-        ResetPlayGlobals(c.d);
+        ResetGlobals(c.d);
         auto slot = ActiveShooter(c.pattern, c.fromAge);
         for (int age = c.fromAge; age <= c.toAge; age++) {
             slot->age = age;
@@ -146,7 +146,7 @@ TEST(ShotPatterns, BulletCountsOverWholeSequences) {
 }
 
 TEST(ShotPatterns, SetUpRepeatsEverySubStepFromTheLatestPosition) {
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = ActiveShooter(1, 60);
     slot->moveKind = 2;     // moves 0.3 down per sub-step
     RunFrame(*slot, UpdateEnemySlot);
@@ -156,7 +156,7 @@ TEST(ShotPatterns, SetUpRepeatsEverySubStepFromTheLatestPosition) {
 }
 
 TEST(ShotPatterns, StreamDrawsItsJitterAgainEachSubStep) {
-    ResetPlayGlobals();
+    ResetGlobals();
     SeedRandom(7);
     auto slot = ActiveShooter(2, 60);
     RunPatternFrame(*slot);
@@ -171,7 +171,7 @@ TEST(ShotPatterns, StreamDrawsItsJitterAgainEachSubStep) {
 TEST(ShotPatterns, BeamOpensClosesAndDiesWithItsEnemy) {
     const double widths[3] = {20, 40, 60};
     for (int d = 0; d < 3; d++) {
-        ResetPlayGlobals(d);
+        ResetGlobals(d);
         auto slot = ActiveShooter(4, 60);
         for (int age = 60; age <= 125; age++) {
             slot->age = age;
@@ -184,7 +184,7 @@ TEST(ShotPatterns, BeamOpensClosesAndDiesWithItsEnemy) {
         RunPatternFrame(*slot);
         EXPECT_EQ(slot->laserState[0], LASER_OFF);
     }
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = ActiveShooter(4, 60);
     for (int age = 60; age <= 320; age++) {
         slot->age = age;
@@ -196,7 +196,7 @@ TEST(ShotPatterns, BeamOpensClosesAndDiesWithItsEnemy) {
 
 TEST(ShotPatterns, BarsGrowToThreeHundredThenFallEvenAfterDestruction) {
     for (int d = 0; d < 3; d++) {
-        ResetPlayGlobals(d);
+        ResetGlobals(d);
         auto slot = ActiveShooter(5, 60);
         const int grow = 60 / (d + 3);
         for (int age = 60; age <= 60 + grow; age++) {
@@ -213,7 +213,7 @@ TEST(ShotPatterns, BarsGrowToThreeHundredThenFallEvenAfterDestruction) {
 
 TEST(ShotPatterns, LancesGrowThenFly) {
     for (int d = 0; d < 3; d++) {
-        ResetPlayGlobals(d);
+        ResetGlobals(d);
         auto slot = ActiveShooter(9, 60);
         for (int age = 60; age <= 75; age++) {
             slot->age = age;
@@ -232,7 +232,7 @@ TEST(ShotPatterns, LancesGrowThenFly) {
 
 TEST(ShotPatterns, DeathRingOnlyOnDestructionAndOnlyOnce) {
     for (int d = 0; d < 3; d++) {
-        ResetPlayGlobals(d);
+        ResetGlobals(d);
         auto slot = ActiveShooter(12, 20);
         RunPatternFrame(*slot);
         slot->hp = 0;
@@ -249,7 +249,7 @@ TEST(ShotPatterns, DeathRingOnlyOnDestructionAndOnlyOnce) {
         EXPECT_EQ(LiveBullets(*slot), 0);
     }
     // Flying off the field keeps the hit points: no ring.
-    ResetPlayGlobals();
+    ResetGlobals();
     auto slot = ActiveShooter(12, 20);
     RunPatternFrame(*slot);
     slot->state = 0;
@@ -260,7 +260,7 @@ TEST(ShotPatterns, DeathRingOnlyOnDestructionAndOnlyOnce) {
 TEST(ShotPatterns, DepartedOrDestroyedEnemiesFireNothingNew) {
     for (int pattern = 1; pattern <= 16; pattern++) {
         if (pattern == 12) continue;
-        ResetPlayGlobals(1);
+        ResetGlobals(1);
         for (int gone = 0; gone < 2; gone++) {
             auto slot = ActiveShooter(pattern, 0);
             slot->state = 0;
@@ -275,7 +275,7 @@ TEST(ShotPatterns, DepartedOrDestroyedEnemiesFireNothingNew) {
 }
 
 TEST(ShotPatterns, BigBulletsShedFromTheirOwnPositionAtMostOncePerTime) {
-    ResetPlayGlobals(1);
+    ResetGlobals(1);
     auto slot = ActiveShooter(14, 60);
     RunFrame(*slot, UpdateEnemySlot);       // age 60: big bullet 0 and its first fan
     for (int f = 0; f < 9; f++) RunFrame(*slot, UpdateEnemySlot);
@@ -306,7 +306,7 @@ TEST(ShotPatterns, HomingCurvesPassWhereThePlayerWas) {
     };
     const Case cases[] = {{8, 0, 4, 400}, {8, 2, 4, 360}, {16, 0, 12, 350}, {16, 2, 12, 250}};
     for (const Case& c : cases) {
-        ResetPlayGlobals(c.d);
+        ResetGlobals(c.d);
         auto slot = ActiveShooter(c.pattern, c.pattern == 8 ? 60 : 100);
         slot->targetX = 300;
         slot->targetY = 450;

@@ -19,7 +19,6 @@ struct StageBackgroundTest : MenuFixture {
         const int models[4] = {CITY, SEA, CORRIDOR, HALL};
         for (int i = 0; i < 4; i++) playScreenAssets.models[i] = models[i];
         currentStage = 1;
-        StageTimer = 0;
         ResetBackground();
     }
     // Play frames from StageTimer = from to to inclusive, as the play scene would run them.

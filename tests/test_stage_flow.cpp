@@ -12,12 +12,8 @@ struct StageFlowTest : ::testing::Test {
     std::unique_ptr<GameWorld> world{new GameWorld()};
     void SetUp() override {
         BuildGameWorld(*world);
-        for (int d = 0; d < 3; d++) {
-            hiscore[d] = 0;
-            practiceBest[1][d] = 0;
-            practiceBest[2][d] = -1;
-            practiceBest[3][d] = -1;
-        }
+        ResetGlobalGameState();
+        for (int d = 0; d < 3; d++) practiceBest[2][d] = practiceBest[3][d] = -1;   // stages 2 and 3 not reached
         Scene = SCENE_PLAY;
     }
     void TearDown() override { FreeGameWorld(*world); }

@@ -8,6 +8,7 @@
 #include "play/play_state.h"
 #include "presentation/stage_texts.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_world.h"
 #include "test_support.h"
 
 namespace {
@@ -20,12 +21,8 @@ struct StageTextsTest : ::testing::Test {
         std::string dir = MakeTempDir();
         WriteTextFile(dir + "/theme.mp3", "ID3");
         for (int& handle : playScreenAssets.stageMusic) handle = LoadSound((dir + "/theme.mp3").c_str());
+        ResetGlobalGameState();
         Scene = SCENE_PLAY;
-        practiceStage = 0;
-        score = 0;
-        extendTimer = 0;
-        stageBonusPaidAt = -1;
-        currentTrack = -1;
         player.lives = 2;
         player.bombs = 1;
     }

@@ -75,7 +75,7 @@ TEST(StageTimelines, EveryKindAppearsAsTheKindTableSays) {
 }
 
 TEST(StageTimelines, SetUpWritesRowsBossesAndLevelHitPoints) {
-    ResetPlayGlobals(2);
+    ResetGlobals(2);
     auto world = NewWorld();
     for (EnemySlot& slot : world->enemies) ResetEnemySlot(slot);
     for (BossSlot& slot : world->bosses) ResetBossSlot(slot);
@@ -123,7 +123,7 @@ TEST(StageTimelines, SetUpWritesRowsBossesAndLevelHitPoints) {
 }
 
 TEST(StageTimelines, StageThreeOverridesAndBosses) {
-    ResetPlayGlobals(0);
+    ResetGlobals(0);
     auto world = NewWorld();
     currentStage = 3;
     SetUpStageEnemies(*world);

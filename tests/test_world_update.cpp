@@ -13,16 +13,14 @@ struct WorldUpdateTest : ::testing::Test {
     std::unique_ptr<GameWorld> world{new GameWorld()};
 
     void SetUp() override {
-        practiceStage = 0;
         BuildGameWorld(*world);
+        ResetGlobalGameState();
         StartGame(*world);
         for (DialogueRecord& r : world->dialogues) {
             r.startTime = -1;  // these tests set up their own scenes
             r.lastLine = -1;
             r.active = 0;
         }
-        for (int& k : KeyHoldTable) k = 0;
-        freezeFlag = 0;
     }
     void TearDown() override { FreeGameWorld(*world); }
 

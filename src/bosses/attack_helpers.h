@@ -52,3 +52,6 @@ extern int bezierSpan;
 // set back to 0 only when pattern 16 builds its shape.
 constexpr int SHAPE_GROUPS = 12;
 extern double shapeAngles[SHAPE_GROUPS][3];
+
+// The two above back to their start values: the patterns' memory of earlier bosses in the run.
+void ResetBossGlobals();

@@ -10,6 +10,12 @@
 
 double shapeAngles[SHAPE_GROUPS][3];
 
+void ResetBossGlobals() {
+    bezierSpan = 0;
+    for (auto& group : shapeAngles)
+        for (double& angle : group) angle = 0.0;
+}
+
 // Last boss, first phase: every 200 frames from c = 120, ten curved lasers leave in pairs 40 frames
 // apart from 150 pixels around the boss and circle at speed 2 (even ones clockwise, odd ones
 // counter-clockwise) for 200 sub-steps, each shedding five sideways fans 4 frames apart. No hit-point test.

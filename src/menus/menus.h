@@ -48,3 +48,7 @@ extern int continueConfirm;
 // corridor motion; both back to 0 when the ending is left.
 extern int endingFrame;
 extern int corridorScroll;
+
+// Every menu's state above and the program settings (window mode, volumes, exit request) back to
+// their start values. The music and effect tables and titleMusic are asset handles: they stay.
+void ResetMenuGlobals();

@@ -198,6 +198,8 @@ void WaitMs(int ms);
 // Integer drawn uniformly from 0 to n inclusive (0 for n <= 0); the same on every machine.
 int RandInt(int n);
 void SeedRandom(int seed);
+// The seed the generator starts the program with.
+constexpr int START_RANDOM_SEED = 5489;
 // The random generator's whole state, for tools that rewind a game to try another way.
 struct RandomState {
     alignas(8) unsigned char bytes[5120];

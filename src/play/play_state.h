@@ -48,6 +48,10 @@ extern int playFrameCounter;    // displayed play frames since StartGame
 // The keyboard hold counters: frames each key (by scan code) has been down, 0 while up.
 extern int KeyHoldTable[256];
 
+// Puts every value above, the keyboard hold counters, the language choice and the hit-spark search
+// back to their start values (the start of the program, before the high-score file is read).
+void ResetPlayGlobals();
+
 inline int KeyPressed(int key) { return KeyHoldTable[key] == 1; }
 inline int KeyHeld(int key) { return KeyHoldTable[key] > 0; }
 // Menu auto-repeat: the first frame, then every 20 frames from the 40th.

@@ -147,6 +147,8 @@ void MovePlayer(Player& p) {
 
 int shipNeverHit = 0;
 
+void ResetPlayerGlobals() { shipNeverHit = 0; }
+
 void HitPlayer(Player& p, double direction) {
     if (shipNeverHit || p.invulnTimer > 0 || p.deathTimer > 0) return;
     p.deathTimer = GRACE_SUB_STEPS;

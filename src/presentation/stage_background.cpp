@@ -7,11 +7,26 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "presentation/play_screen.h"
 #include "presentation/play_screen_assets.h"
 #include "presentation/stage_texts.h"
 
+namespace {
+
+constexpr BackgroundCamera START_CAMERA = {235.0, 300.0, -200.0};
+
+}  // namespace
+
 BackgroundState backgroundState = {0, 0.0, 0.0, 0.0};
-BackgroundCamera backgroundCamera = {235.0, 300.0, -200.0};
+BackgroundCamera backgroundCamera = START_CAMERA;
+
+void ResetPresentationGlobals() {
+    backgroundState = {0, 0.0, 0.0, 0.0};
+    backgroundCamera = START_CAMERA;
+    currentTrack = -1;
+    stageBonusPaidAt = -1;
+    sidePanelBehindMenu = 0;
+}
 
 namespace {
 

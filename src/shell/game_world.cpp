@@ -3,16 +3,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bosses/attack_helpers.h"
 #include "bosses/boss_slot.h"
 #include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_slot.h"
 #include "enemies/stage_timelines.h"
+#include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "player/player.h"
+#include "presentation/play_screen.h"
 #include "presentation/stage_texts.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
+#include "shell/hiscore_file.h"
+#include "shell/load_with_retry.h"
+#include "shell/scenes.h"
 
 int fixedSeedSet = 0;
 int fixedSeed = 0;
@@ -27,7 +33,10 @@ void InitGameWorld(GameWorld& world) {
     LoadPortraitAssets();
 }
 
-void BuildGameWorld(GameWorld& world) {
+namespace {
+
+// What building the world and resetting it both leave: the slots reset, no item, spark or dialogue scene.
+void EmptyWorld(GameWorld& world) {
     for (EnemySlot& slot : world.enemies) ResetEnemySlot(slot);
     for (BossSlot& slot : world.bosses) ResetBossSlot(slot);
     for (Item& item : world.items.items) {
@@ -35,12 +44,65 @@ void BuildGameWorld(GameWorld& world) {
         item.live = 0;
     }
     for (DialogueRecord& record : world.dialogues) {
-        for (char*& line : record.lines) line = static_cast<char*>(std::calloc(DIALOGUE_LINE_BYTES, 1));
-        for (char*& row : record.rows) row = static_cast<char*>(std::calloc(DIALOGUE_ROW_BYTES, 1));
         record.startTime = -1;
         record.lastLine = -1;
     }
     std::memset(&world.hitEffects, 0, sizeof world.hitEffects);
+}
+
+}  // namespace
+
+void BuildGameWorld(GameWorld& world) {
+    for (DialogueRecord& record : world.dialogues) {
+        for (char*& line : record.lines) line = static_cast<char*>(std::calloc(DIALOGUE_LINE_BYTES, 1));
+        for (char*& row : record.rows) row = static_cast<char*>(std::calloc(DIALOGUE_ROW_BYTES, 1));
+    }
+    EmptyWorld(world);
+}
+
+void ResetGlobalGameState() {
+    ResetPlayGlobals();
+    SeedRandom(START_RANDOM_SEED);
+    ResetBossGlobals();
+    ResetPlayerGlobals();
+    ResetPresentationGlobals();
+    ResetMenuGlobals();
+    fixedSeedSet = 0;
+    fixedSeed = 0;
+    lastGameSeed = 0;
+    gamesBegun = 0;
+    loadingFramesShown = 0;
+    ResetLoadingScreen();
+    ResetLoadWithRetry();
+    SetHiscorePath(DEFAULT_HISCORE_PATH);
+}
+
+void ResetGlobalGameState(GameWorld& world) {
+    ResetGlobalGameState();
+    // Every field to zero first, so a field added to any record later is cleared too; only what
+    // start-up allocated or loaded is put back.
+    char* lines[DIALOGUE_RECORDS][DIALOGUE_LINES];
+    char* rows[DIALOGUE_RECORDS][DIALOGUE_ROWS];
+    for (int d = 0; d < DIALOGUE_RECORDS; d++) {
+        std::memcpy(lines[d], world.dialogues[d].lines, sizeof lines[d]);
+        std::memcpy(rows[d], world.dialogues[d].rows, sizeof rows[d]);
+    }
+    int shipCells[sizeof world.player.shipCells / sizeof world.player.shipCells[0]];
+    std::memcpy(shipCells, world.player.shipCells, sizeof shipCells);
+    const int shotImage = world.player.shotImage, knifeImage = world.player.knifeImage;
+    std::memset(static_cast<void*>(&world), 0, sizeof world);
+    for (int d = 0; d < DIALOGUE_RECORDS; d++) {
+        std::memcpy(world.dialogues[d].lines, lines[d], sizeof lines[d]);
+        std::memcpy(world.dialogues[d].rows, rows[d], sizeof rows[d]);
+        for (char* line : lines[d])
+            if (line) std::memset(line, 0, DIALOGUE_LINE_BYTES);
+        for (char* row : rows[d])
+            if (row) std::memset(row, 0, DIALOGUE_ROW_BYTES);
+    }
+    std::memcpy(world.player.shipCells, shipCells, sizeof shipCells);
+    world.player.shotImage = shotImage;
+    world.player.knifeImage = knifeImage;
+    EmptyWorld(world);
 }
 
 void FreeGameWorld(GameWorld& world) {

@@ -19,6 +19,16 @@ void InitGameWorld(GameWorld& world);
 void BuildGameWorld(GameWorld& world);
 // Frees the dialogue buffers at shutdown.
 void FreeGameWorld(GameWorld& world);
+// Puts every game-global value back to what a fresh program start has: the play state, key hold
+// counters, high-score tables and language, the random generator, the bosses' pattern memory, the
+// presentation's scroll, camera, music and bonus marks, every menu's state and the program settings,
+// and the shell's game count, seeds, loading-screen and loader state and high-score file path. Each
+// library resets its own values; asset handles, loaded catalogues and the platform backend stay.
+// Tests start from it and then set only what they are about.
+void ResetGlobalGameState();
+// The same, and the world record as BuildGameWorld leaves it: every field cleared, the slots reset,
+// the dialogue text emptied (its buffers are kept; a world never built has none), the ship's images kept.
+void ResetGlobalGameState(GameWorld& world);
 // Sets up a new game (title menu start or pause-menu retry).
 void StartGame(GameWorld& world);
 // One sub-step of the whole world.

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string hiscorePath = "hiscore.dat";
+std::string hiscorePath = DEFAULT_HISCORE_PATH;
 
 // Parses a stream of bytes line by line, so a file of any length needs no more than one line buffer.
 struct HiscoreParser {

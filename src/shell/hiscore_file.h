@@ -6,6 +6,7 @@
 
 constexpr int HISCORE_LINES = 12;
 constexpr int HISCORE_LINE_BUFFER = 256;   // each line is read through a 256-byte buffer
+constexpr char DEFAULT_HISCORE_PATH[] = "hiscore.dat";
 
 // Where ReadHiscoreFile and WriteHiscoreFile keep the file: "hiscore.dat" in the working directory
 // unless set. Writing makes a missing parent folder; "" means there is nowhere to keep it (read

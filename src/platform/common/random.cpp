@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 
 namespace {
-std::mt19937 generator(5489u);
+std::mt19937 generator(static_cast<uint32_t>(START_RANDOM_SEED));
 }
 
 void SeedRandom(int seed) { generator.seed(static_cast<uint32_t>(seed)); }
