@@ -3,7 +3,9 @@
 // clockwise when seen from the front in the game's view (camera at -z looking along +z, x right, y up).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,10 @@ struct SkyPlan {
 constexpr double SKY_ABOVE = 11700, SKY_BELOW = 3000;   // wall extent above and below the camera height
 constexpr int SKY_WIDTH = 768, SKY_PLAIN_COLUMNS = 8;     // the sky texture's width and its cloudless left edge
 constexpr double SKY_PLAIN_U = (SKY_PLAIN_COLUMNS - 1.0) / SKY_WIDTH;
+// The see-through cloud texture, and the tiles its layers are cut into: a layer carries only the
+// tiles where the texture shows something, so the empty sky between the banks costs no drawing.
+constexpr int CLOUD_WIDTH = 512, CLOUD_HEIGHT = 256, CLOUD_TILE_W = 32, CLOUD_TILE_H = 16;
+bool CloudTileShows(int column, int row);
 
 // A sky face whose texture row follows height: the top of the gradient at camY + SKY_ABOVE, its bottom
 // at camY - SKY_BELOW; u runs 0 to 1 from the first corner to the second.
@@ -203,7 +209,18 @@ void AddSky(Mesh& m, const SkyPlan& p) {
             const double inset = p.sides ? 400 : 0;   // inside the side walls
             double x0 = -p.leftX + inset, x1 = p.rightX - inset;
             if (layer % 2) std::swap(x0, x1);
-            m.Quad({x0, cTop, cz}, {x1, cTop, cz}, {x1, cBottom, cz}, {x0, cBottom, cz}, {0, 0, n}, clouds);
+            // The layer's rectangle maps the whole texture (u along x0 to x1, v from top to bottom);
+            // each tile keeps its share of that rectangle and of the texture.
+            for (int row = 0; row < CLOUD_HEIGHT / CLOUD_TILE_H; ++row)
+                for (int column = 0; column < CLOUD_WIDTH / CLOUD_TILE_W; ++column) {
+                    if (!CloudTileShows(column, row)) continue;
+                    const double u0 = double(column * CLOUD_TILE_W) / CLOUD_WIDTH, u1 = u0 + double(CLOUD_TILE_W) / CLOUD_WIDTH;
+                    const double v0 = double(row * CLOUD_TILE_H) / CLOUD_HEIGHT, v1 = v0 + double(CLOUD_TILE_H) / CLOUD_HEIGHT;
+                    const double xa = x0 + (x1 - x0) * u0, xb = x0 + (x1 - x0) * u1;
+                    const double ya = cTop + (cBottom - cTop) * v0, yb = cTop + (cBottom - cTop) * v1;
+                    const double uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+                    m.QuadUv({xa, ya, cz}, {xb, ya, cz}, {xb, yb, cz}, {xa, yb, cz}, {0, 0, n}, clouds, uv);
+                }
         }
     }
 }
@@ -441,6 +458,42 @@ void CloudBanks(cairo_t* cr, int width, double y0, double y1, int count, double 
     }
 }
 
+// See-through cloud banks, thinning out toward their upper edge.
+cairo_surface_t* CloudSurface() {
+    cairo_surface_t* s = NewSurface(CLOUD_WIDTH, CLOUD_HEIGHT);
+    cairo_t* cr = cairo_create(s);
+    CloudBanks(cr, CLOUD_WIDTH, 12, 244, 60, 0.42, 19);
+    FadeTop(cr, CLOUD_WIDTH, 80);
+    cairo_destroy(cr);
+    return s;
+}
+
+// Whether a tile of the cloud texture, or a texel next to it, has an alpha the renderer draws (it
+// discards alpha below 0.004, so 0 and 1 of 255 never show). The neighbours count so that a
+// pixel sampled across a tile's edge is never lost.
+bool CloudTileShows(int column, int row) {
+    static std::vector<uint8_t> shows;
+    if (shows.empty()) {
+        cairo_surface_t* s = CloudSurface();
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const int columns = CLOUD_WIDTH / CLOUD_TILE_W, rows = CLOUD_HEIGHT / CLOUD_TILE_H;
+        shows.assign(columns * rows, 0);
+        for (int y = 0; y < CLOUD_HEIGHT; ++y)
+            for (int x = 0; x < CLOUD_WIDTH; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, data + y * stride + x * 4, 4);
+                if ((pixel >> 24) <= 1) continue;
+                for (int ty = std::max(0, (y - 1) / CLOUD_TILE_H); ty <= std::min(rows - 1, (y + 1) / CLOUD_TILE_H); ++ty)
+                    for (int tx = std::max(0, (x - 1) / CLOUD_TILE_W); tx <= std::min(columns - 1, (x + 1) / CLOUD_TILE_W); ++tx)
+                        shows[ty * columns + tx] = 1;
+            }
+        cairo_surface_destroy(s);
+    }
+    return shows[row * (CLOUD_WIDTH / CLOUD_TILE_W) + column] != 0;
+}
+
 void SkyTextures(Output& out) {
     {  // dusk gradient with faint painted clouds: horizon haze at the camera's height, deepening upward
         const int w = SKY_WIDTH, h = 512;
@@ -466,15 +519,7 @@ void SkyTextures(Output& out) {
         cairo_destroy(cr);
         if (!Save(out, s, "sky_dusk.png")) return;
     }
-    {  // see-through cloud banks, thinning out toward their upper edge
-        const int w = 512, h = 256;
-        cairo_surface_t* s = NewSurface(w, h);
-        cairo_t* cr = cairo_create(s);
-        CloudBanks(cr, w, 12, 244, 60, 0.42, 19);
-        FadeTop(cr, w, 80);
-        cairo_destroy(cr);
-        Save(out, s, "sky_clouds.png");
-    }
+    Save(out, CloudSurface(), "sky_clouds.png");
 }
 
 void Textures(Output& out) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -309,3 +311,50 @@ TEST(AssetgenErrors, UnwritableDirectoryIsReported) {
 }
 
 }  // namespace
+
+// The see-through cloud layers are cut into tiles and keep only those where the texture shows
+// something: every texel the renderer would draw (alpha above 1) must still lie under a cloud face.
+TEST_F(Material, CloudLayersKeepEveryVisibleTexel) {
+    cairo_surface_t* clouds = cairo_image_surface_create_from_png(Path("sky_clouds.png").c_str());
+    ASSERT_EQ(cairo_surface_status(clouds), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(clouds), h = cairo_image_surface_get_height(clouds);
+    const int stride = cairo_image_surface_get_stride(clouds);
+    const unsigned char* data = cairo_image_surface_get_data(clouds);
+    for (const char* name : {"back_city.mqo", "back_sea.mqo"}) {
+        SCOPED_TRACE(name);
+        std::istringstream in(ReadAll(Path(name)));
+        std::string line;
+        int material = -1, index = -1, faces = 0;
+        std::vector<char> covered(static_cast<size_t>(w) * h, 0);
+        while (std::getline(in, line)) {
+            if (line.find(" shader(") != std::string::npos && ++index >= 0 &&
+                line.find("\"sky_clouds\"") != std::string::npos)
+                material = index;
+            int m = -1;
+            double uv[8];
+            const char* at = std::strstr(line.c_str(), "M(");
+            if (!at || std::sscanf(at, "M(%d) UV(%lf %lf %lf %lf %lf %lf %lf %lf)", &m, &uv[0], &uv[1], &uv[2],
+                                   &uv[3], &uv[4], &uv[5], &uv[6], &uv[7]) != 9 || m != material)
+                continue;
+            ++faces;
+            const double u0 = std::min({uv[0], uv[2], uv[4], uv[6]}), u1 = std::max({uv[0], uv[2], uv[4], uv[6]});
+            const double v0 = std::min({uv[1], uv[3], uv[5], uv[7]}), v1 = std::max({uv[1], uv[3], uv[5], uv[7]});
+            for (int y = static_cast<int>(v0 * h); y < static_cast<int>(v1 * h) && y < h; ++y)
+                for (int x = static_cast<int>(u0 * w); x < static_cast<int>(u1 * w) && x < w; ++x) covered[y * w + x] = 1;
+        }
+        ASSERT_GE(material, 0) << "no sky_clouds material";
+        EXPECT_GT(faces, 0);
+        int lost = 0, visible = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, data + y * stride + x * 4, 4);
+                if ((pixel >> 24) <= 1) continue;
+                ++visible;
+                lost += !covered[y * w + x];
+            }
+        EXPECT_GT(visible, 0);
+        EXPECT_EQ(lost, 0) << "visible cloud texels without a face";
+    }
+    cairo_surface_destroy(clouds);
+}
