@@ -47,7 +47,12 @@ int CreateContext() {
     return -1;
 }
 
-int CreateBackBuffer() {
+// The offscreen back buffer, made when a frame first needs it (a window of another size than
+// 800x600, or one that cannot be drawn into directly); an 800x600 window never holds its memory.
+int EnsureBackBuffer() {
+    if (screen.frameBuffer) return 0;
+    static int failed = 0;
+    if (failed) return -1;
     glGenTextures(1, &screen.colorBuffer);
     glBindTexture(GL_TEXTURE_2D, screen.colorBuffer);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SCREEN_WIDTH, SCREEN_HEIGHT, 0, GL_RGBA,
@@ -65,19 +70,27 @@ int CreateBackBuffer() {
                               screen.depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         std::fprintf(stderr, "wandfire: cannot create the 800x600 back buffer\n");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &screen.frameBuffer);
+        glDeleteTextures(1, &screen.colorBuffer);
+        glDeleteRenderbuffers(1, &screen.depthBuffer);
+        screen.frameBuffer = screen.colorBuffer = screen.depthBuffer = 0;
+        failed = 1;
         return -1;
     }
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 0;
+}
 
+void CreateWhiteTexture() {
     const uint32_t white = 0xFFFFFFFFu;
     glGenTextures(1, &screen.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, screen.whiteTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return 0;
 }
 
 // Puts the window where the mode wants it: over the whole desktop, or back at its windowed size
@@ -189,11 +202,13 @@ int PlatformInit(const PlatformConfig& config) {
     screen.benchmark = config.benchmark ? 1 : 0;
     // vsync where the driver offers it; without it PaceFrame still paces. The benchmark wants neither.
     SDL_GL_SetSwapInterval(screen.benchmark ? 0 : 1);
-    if (CreateBackBuffer() != 0) {
+    // A window that can never be drawn into directly needs the offscreen buffer from the start.
+    if (!screen.windowDirect && EnsureBackBuffer() != 0) {
         CloseWindow();
         SDL_Quit();
         return -1;
     }
+    CreateWhiteTexture();
     screen.target = screen.frameBuffer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InitBatcher();
@@ -273,7 +288,9 @@ int ClearScreen() {
     // scaling, which spares copying every pixel once more at present.
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(screen.window, &w, &h);
-    screen.target = screen.windowDirect && w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? 0 : screen.frameBuffer;
+    const bool direct = screen.windowDirect && w == SCREEN_WIDTH && h == SCREEN_HEIGHT;
+    // Without an offscreen buffer (it could not be made) the frame goes to the window unscaled.
+    screen.target = direct || EnsureBackBuffer() != 0 ? 0 : screen.frameBuffer;
     QueueClear();
     ResetDrawCallCount();
     ClearCapturedTexts();
