@@ -10,6 +10,7 @@
 #include "bosses/boss_slot.h"
 #include "play/fire_helpers.h"
 #include "shell/game_world.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ struct AttackBench {
 
 void SetUp(AttackBench& bench, int pattern) {
     BossSlot& slot = *bench.slot;
-    std::memset(&slot, 0, sizeof slot);
-    ResetGlobalGameState();
-    Difficulty = 2;
+    std::memset(static_cast<void*>(&slot), 0, sizeof slot);
+    ResetGameState();
+    session.play.Difficulty = 2;
     SeedRandom(3);
     const int hp[BOSS_PHASES] = {1000000}, none[BOSS_PHASES] = {}, attack[BOSS_PHASES] = {pattern};
     const int bonus[BOSS_PHASES] = {100000};
@@ -38,7 +39,7 @@ void SetUp(AttackBench& bench, int pattern) {
     slot.targetY = 520;
     // Let the pattern lay out what it keeps (Bezier records, homing curves) up to its busy clock.
     for (slot.clock = 0; slot.clock < BUSY_CLOCK[pattern]; slot.clock++)
-        for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) RunAttackPattern(slot);
+        for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) RunAttackPattern(slot);
     // Then every entry live: slow bullets spread over the field, curves across its middle.
     for (int k = 0; k < BOSS_BULLETS; k++) {
         if (slot.bulletLive[k] == 1) continue;
@@ -71,10 +72,10 @@ void BM_BossAttackFrame1To8(benchmark::State& state) {
         }
         slot.clock = bench.clock;
         slot.phaseScore[0] = 100000;
-        for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) UpdateBossSlot(slot);
+        for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) UpdateBossSlot(slot);
         benchmark::DoNotOptimize(slot.bulletX[0]);
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
     state.SetLabel("pattern " + std::to_string(pattern));
 }
 BENCHMARK(BM_BossAttackFrame1To8)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);

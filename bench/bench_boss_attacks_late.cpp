@@ -8,7 +8,7 @@
 #include "bosses/boss_slot.h"
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 
 namespace {
@@ -27,9 +27,9 @@ void BM_BossAttackFrame(benchmark::State& state) {
     const BusyClock& busy = BUSY[state.range(0)];
     std::unique_ptr<BossSlot> slot(new BossSlot());
     std::unique_ptr<BossSlot> snapshot(new BossSlot());
-    std::memset(slot.get(), 0, sizeof(BossSlot));
-    ResetGlobalGameState();
-    Difficulty = 2;
+    std::memset(static_cast<void*>(slot.get()), 0, sizeof(BossSlot));
+    ResetGameState();
+    session.play.Difficulty = 2;
     SeedRandom(1);
     const int hp[BOSS_PHASES] = {1000000};
     const int move[BOSS_PHASES] = {0};
@@ -47,8 +47,8 @@ void BM_BossAttackFrame(benchmark::State& state) {
         slot->curveVx[c] = 0.001;
     }
     auto frame = [&slot]() {
-        for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) UpdateBossSlot(*slot);
-        SubStep = 0;
+        for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) UpdateBossSlot(*slot);
+        session.play.SubStep = 0;
     };
     // The pattern's own set-up frames (its shape, its snakes, its first curves), then its busy moment.
     for (int c : {65, 120}) {

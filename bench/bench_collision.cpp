@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/world.h"
 #include "player/collision.h"
 
@@ -99,7 +99,7 @@ void FillWorld(GameWorld& world, int loadout, int bomb) {
     }
     for (int i = 0; i < ITEM_COUNT; i++)
         world.items.items[i] = Item{static_cast<double>(i % 470), static_cast<double>(i * 2), 1, i % 4, 0, 0};
-    freezeFlag = 0;
+    session.play.freezeFlag = 0;
 }
 
 // One pass over the prepared world; the world is rebuilt (untimed) before each pass because the
@@ -111,7 +111,7 @@ void RunPass(benchmark::State& state, int loadout, int bomb) {
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(static_cast<void*>(world.get()), fresh.get(), sizeof(GameWorld));
-        score = 0;
+        session.play.score = 0;
         state.ResumeTiming();
         RunCollisionPass(*world);
         benchmark::DoNotOptimize(world->hitEffects.live[0]);

@@ -8,7 +8,7 @@
 #include "enemies/enemy_slot.h"
 #include "enemies/stage_timelines.h"
 #include "play/fire_helpers.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "shell/game_world.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 void BM_BusyEnemySlots(benchmark::State& state) {
     std::unique_ptr<EnemySlot[]> slots(new EnemySlot[ENEMY_SLOTS]);
-    ResetGlobalGameState();
-    Difficulty = 2;
+    ResetGameState();
+    session.play.Difficulty = 2;
     for (int s = 0; s < ENEMY_SLOTS; s++) {
         EnemySlot& slot = slots[s];
         ResetEnemySlot(slot);
@@ -30,11 +30,11 @@ void BM_BusyEnemySlots(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++)
+        for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++)
             for (int s = 0; s < ENEMY_SLOTS; s++) UpdateEnemySlot(slots[s]);
         benchmark::DoNotOptimize(slots[0].bulletX[0]);
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
 }
 BENCHMARK(BM_BusyEnemySlots)->Unit(benchmark::kMicrosecond);
 
@@ -43,28 +43,29 @@ BENCHMARK(BM_BusyEnemySlots)->Unit(benchmark::kMicrosecond);
 void BM_StageThreeWorldFrame(benchmark::State& state) {
     std::unique_ptr<GameWorld> world(new GameWorld());
     std::unique_ptr<GameWorld> snapshot(new GameWorld());
-    ResetGlobalGameState(*world);
-    Difficulty = 2;
-    currentStage = 3;
-    practiceStage = 3;
+    ResetGameState();
+    BuildGameWorld(*world);
+    session.play.Difficulty = 2;
+    session.play.currentStage = 3;
+    session.play.practiceStage = 3;
     ResetPlayer(world->player, 0);
     SetUpStageEnemies(*world);
     for (EnemySlot& slot : world->enemies)
         if (slot.spawnTime >= 0) slot.spawnTime = 0;
     auto frame = [&world]() {
-        for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) UpdateWorld(*world);
-        SubStep = 0;
-        StageTimer += 1;
+        for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) UpdateWorld(*world);
+        session.play.SubStep = 0;
+        session.play.StageTimer += 1;
     };
     for (int f = 0; f < 110; f++) frame();
     std::memcpy(snapshot.get(), world.get(), sizeof(GameWorld));
-    const int savedTimer = StageTimer;
+    const int savedTimer = session.play.StageTimer;
     int frames = 0;
     for (auto _ : state) {
         if (++frames % 100 == 0) {
             state.PauseTiming();
             std::memcpy(world.get(), snapshot.get(), sizeof(GameWorld));
-            StageTimer = savedTimer;
+            session.play.StageTimer = savedTimer;
             state.ResumeTiming();
         }
         frame();

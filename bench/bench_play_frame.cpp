@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/scenes.h"
 
 namespace {
 
 void PlayFrame(GameWorld& world, int frame) {
-    for (int& k : KeyHoldTable) k = 0;
-    KeyHoldTable[KEY_Z] = frame + 1;
-    KeyHoldTable[(frame / 90) % 2 ? KEY_LEFT : KEY_RIGHT] = 1 + frame % 90;
+    for (int& k : session.KeyHoldTable) k = 0;
+    session.KeyHoldTable[KEY_Z] = frame + 1;
+    session.KeyHoldTable[(frame / 90) % 2 ? KEY_LEFT : KEY_RIGHT] = 1 + frame % 90;
     ClearScreen();
     RunScene(world);
     PresentScreen();
@@ -25,18 +25,18 @@ void BM_PlayFrame(benchmark::State& state) {
     PlatformInit(config);
     std::unique_ptr<GameWorld> world(new GameWorld());
     BuildGameWorld(*world);
-    practiceStage = 1;
-    Difficulty = DIFFICULTY_DIFFICULT;
-    Loadout = static_cast<int>(state.range(0));
+    session.play.practiceStage = 1;
+    session.play.Difficulty = DIFFICULTY_DIFFICULT;
+    session.play.Loadout = static_cast<int>(state.range(0));
     SeedRandom(1);
     StartGame(*world);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
     int frame = 0;
     // Into the first dense waves before timing.
     for (; frame < 1200; frame++) PlayFrame(*world, frame);
     for (auto _ : state) {
         PlayFrame(*world, frame++);
-        if (Scene != SCENE_PLAY) Scene = SCENE_PLAY;
+        if (session.play.Scene != SCENE_PLAY) session.play.Scene = SCENE_PLAY;
     }
 }
 

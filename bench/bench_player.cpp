@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "shell/game_world.h"
 
@@ -15,7 +15,7 @@ namespace {
 // Sword: all 450 blades, 10 deployments with 500 homing knives, the crescent sweeping.
 // Laser: all 7 beams, 10 upper lasers, the Luna blaster's beam.
 void FillBusyPlayer(Player& p, int loadout) {
-    currentStage = 1;
+    session.play.currentStage = 1;
     ResetPlayer(p, loadout);
     p.invulnTimer = 0;
     p.mPower = 100;
@@ -54,16 +54,16 @@ void BM_UpdatePlayerBusyFrame(benchmark::State& state) {
     std::unique_ptr<Player> templ(new Player());
     std::unique_ptr<Player> player(new Player());
     FillBusyPlayer(*templ, loadout);
-    ResetGlobalGameState();
-    KeyHoldTable[KEY_Z] = 10;
-    KeyHoldTable[KEY_LEFT] = 10;
-    Scene = SCENE_PLAY;
+    ResetGameState();
+    session.KeyHoldTable[KEY_Z] = 10;
+    session.KeyHoldTable[KEY_LEFT] = 10;
+    session.play.Scene = SCENE_PLAY;
     for (auto _ : state) {
         state.PauseTiming();
         *player = *templ;  // every blade and knife back on the field
         ClearScreen();
         state.ResumeTiming();
-        for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
+        for (session.play.SubStep = 0; session.play.SubStep < SUB_STEPS; session.play.SubStep++) {
             UpdatePlayer(*player);
             ResetHomingTargets(*player);
             OfferHomingTarget(*player, 200, 150);

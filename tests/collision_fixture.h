@@ -15,6 +15,7 @@
 #include "player/items.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
+#include "play/game_session.h"
 #include "test_support.h"
 
 struct CollisionFixture : ::testing::Test {
@@ -36,7 +37,8 @@ struct CollisionFixture : ::testing::Test {
 
     // Also called again inside table loops: every case starts from an empty world.
     void SetUp() override {
-        ResetGlobalGameState(*world);
+        ResetGameState();
+        BuildGameWorld(*world);
         Player& p = world->player;
         p.x = 235;
         p.y = 400;
@@ -49,7 +51,6 @@ struct CollisionFixture : ::testing::Test {
         for (BossSlot& b : world->bosses) b.state = -1;
         SeedRandom(7);
     }
-    void TearDown() override { FreeGameWorld(*world); }
 
     EnemySlot& Enemy(int k, double x, double y, int radius = 20, int hp = 100) {
         EnemySlot& e = world->enemies[k];

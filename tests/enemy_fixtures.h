@@ -6,15 +6,15 @@
 
 #include "bosses/boss_slot.h"
 #include "enemies/enemy_slot.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/world.h"
 #include "shell/game_world.h"
 #include "test_support.h"
 
 // Every game global back to its start, then the difficulty the test plays at.
 inline void ResetGlobals(int difficulty = DIFFICULTY_EASY) {
-    ResetGlobalGameState();
-    Difficulty = difficulty;
+    ResetGameState();
+    session.play.Difficulty = difficulty;
 }
 
 inline std::unique_ptr<EnemySlot> NewEnemySlot() {
@@ -34,9 +34,9 @@ inline std::unique_ptr<GameWorld> NewWorld() { return std::unique_ptr<GameWorld>
 // Runs one displayed frame of a single slot: five sub-steps, then StageTimer += 1.
 template <typename Slot, typename Update>
 void RunFrame(Slot& slot, Update update) {
-    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) update(slot);
-    SubStep = 0;
-    StageTimer += 1;
+    for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) update(slot);
+    session.play.SubStep = 0;
+    session.play.StageTimer += 1;
 }
 
 inline void RunEnemyFrames(EnemySlot& slot, int frames) {

@@ -12,7 +12,7 @@
 #include "menus/program_settings.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 #include "test_support.h"
@@ -47,9 +47,9 @@ struct MenuFixture : ::testing::Test {
             menuAssets.swordPreviews[i] = SWORD_PREVIEWS + i;
             menuAssets.laserPreviews[i] = LASER_PREVIEWS + i;
         }
-        ResetGlobalGameState();
-        continuesLeft = 3;
-        for (int d = 0; d < 3; d++) practiceBest[2][d] = practiceBest[3][d] = -1;   // stages 2 and 3 not reached
+        ResetGameState();
+        session.play.continuesLeft = 3;
+        for (int d = 0; d < 3; d++) session.play.practiceBest[2][d] = session.play.practiceBest[3][d] = -1;   // stages 2 and 3 not reached
     }
 
     // Starts a frame with exactly these keys down: they count up, all others drop to 0. The draw
@@ -57,7 +57,7 @@ struct MenuFixture : ::testing::Test {
     void BeginFrame(const std::vector<int>& keys) {
         std::memset(held, 0, sizeof held);
         for (int k : keys) held[k] = true;
-        for (int k = 0; k < 256; k++) KeyHoldTable[k] = held[k] ? KeyHoldTable[k] + 1 : 0;
+        for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = held[k] ? session.KeyHoldTable[k] + 1 : 0;
         ClearScreen();
     }
 

@@ -9,7 +9,7 @@
 
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
@@ -37,9 +37,9 @@ struct PlayerFixture : ::testing::Test {
         playerAssets.subLaserImage = 902;
         playerAssets.bombImage = 903;
         for (int i = 0; i < 8; i++) playerAssets.explosionCells[i] = 910 + i;
-        ResetGlobalGameState();
-        Scene = SCENE_PLAY;
-        currentStage = 1;
+        ResetGameState();
+        session.play.Scene = SCENE_PLAY;
+        session.play.currentStage = 1;
         ResetPlayer(p, LOADOUT_SWORD);
         p.invulnTimer = 0;
         ResetHomingTargets(p);
@@ -50,18 +50,18 @@ struct PlayerFixture : ::testing::Test {
     void Release(int key) { held[key] = false; }
     // Starts a frame: held keys count up from 1, released ones drop to 0.
     void AdvanceKeys() {
-        for (int k = 0; k < 256; k++) KeyHoldTable[k] = held[k] ? KeyHoldTable[k] + 1 : 0;
+        for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = held[k] ? session.KeyHoldTable[k] + 1 : 0;
     }
     // One displayed frame of the ship alone, with the homing search finding nothing.
     void Frame() {
         AdvanceKeys();
-        for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
+        for (session.play.SubStep = 0; session.play.SubStep < SUB_STEPS; session.play.SubStep++) {
             UpdatePlayer(p);
             ResetHomingTargets(p);
         }
-        SubStep = LAST_SUB_STEP;
-        StageTimer += 1;
-        playFrameCounter += 1;
+        session.play.SubStep = LAST_SUB_STEP;
+        session.play.StageTimer += 1;
+        session.play.playFrameCounter += 1;
     }
     void Frames(int n) {
         for (int i = 0; i < n; i++) Frame();

@@ -97,7 +97,7 @@ void AddFireSheets(std::vector<int>& out, const Assets& a) {
 }
 
 // Every image, sheet cell, font and model handle, group by group in reload order (the ending model aside).
-std::vector<std::vector<int>> GraphicGroups(const Player& p) {
+std::vector<std::vector<int>> GraphicGroups() {
     std::vector<std::vector<int>> g(8);
     const MenuAssets& m = menuAssets;
     g[0] = {m.titleLogo, m.heroinePortrait, m.endingBossPicture, m.silhouette, m.fontSmall, m.fontLarge};
@@ -107,9 +107,9 @@ std::vector<std::vector<int>> GraphicGroups(const Player& p) {
     const EnemyAssets& e = enemyAssets;
     Add(g[1], &e.sheets[0][0], 14 * 8);
     AddFireSheets(g[1], e);
-    Add(g[2], p.shipCells, 12);
-    g[2].push_back(p.shotImage);
-    g[2].push_back(p.knifeImage);
+    Add(g[2], playerAssets.shipCells, 12);
+    g[2].push_back(playerAssets.shotImage);
+    g[2].push_back(playerAssets.knifeImage);
     g[2].push_back(playerAssets.magicCircle);
     g[2].push_back(playerAssets.subLaserImage);
     g[2].push_back(playerAssets.bombImage);
@@ -149,14 +149,14 @@ struct CatalogueTest : ::testing::Test {
         config.dataDir = dir.c_str();
         PlatformInit(config);
         HeadlessHoldLoads(0);
-        ResetGlobalGameState();
+        ResetGameState();
     }
 
     // Start-up in the game's order.
     void LoadEverything() {
         LoadLoadingScreenAssets();
         SetAsyncLoading(1);
-        LoadPlayerAssets(world->player);
+        LoadPlayerAssets();
         LoadPortraitAssets();
         RunAssetLoaders();
         SetAsyncLoading(0);
@@ -170,7 +170,7 @@ std::string PathOf(int handle) { return HeadlessImagePath(handle); }
 TEST_F(CatalogueTest, EveryGroupLoadsIntoItsModulesHandles) {
     LoadEverything();
     EXPECT_EQ(loadingFramesShown, 0);   // nothing was pending on the headless backend
-    for (const auto& group : GraphicGroups(world->player))
+    for (const auto& group : GraphicGroups())
         for (int h : group) EXPECT_EQ(AssetState(h), ASSET_READY) << h;
     for (int h : SoundHandles()) EXPECT_EQ(AssetState(h), ASSET_READY) << h;
     EXPECT_EQ(AssetState(menuAssets.endingModel), ASSET_READY);
@@ -187,8 +187,8 @@ TEST_F(CatalogueTest, EveryGroupLoadsIntoItsModulesHandles) {
         {enemyAssets.bulletTable[63], "shot.png", 64, 64},     {enemyAssets.bulletTable[64], "bigbullet.png", 125, 125},
         {bossAssets.bulletTable[71], "bigbullet.png", 125, 125}, {bossAssets.laserSlices[399], "laser.PNG", 20, 6},
         {bossAssets.laserCells[7], "laser.PNG", 20, 300},      {bossAssets.sheets[3][0], "画像boss2.png", 124, 188},
-        {world->player.shotImage, "player_shot.png", 64, 64},  {world->player.knifeImage, "player_shot.png", 64, 64},
-        {world->player.shipCells[11], "player.png", 64, 64},   {menuAssets.levelPlates[2], "difficulty_select.png", 500, 180},
+        {playerAssets.shotImage, "player_shot.png", 64, 64},  {playerAssets.knifeImage, "player_shot.png", 64, 64},
+        {playerAssets.shipCells[11], "player.png", 64, 64},   {menuAssets.levelPlates[2], "difficulty_select.png", 500, 180},
         {effectAssets.itemCells[3], "item.png", 25, 35},       {effectAssets.eraseCells[6][7], "shotdeleteeffect7.png", 64, 64},
         {playerAssets.explosionCells[0], "effect.PNG", 50, 40}, {portraitAssets.bossCutIns[2], "画像boss3カットイン.png", 32, 32},
         {menuAssets.endingBossPicture, "画像boss1カットイン.png", 32, 32}, {playScreenAssets.logo, "title_rogo.png", 32, 32},
@@ -216,7 +216,7 @@ TEST_F(CatalogueTest, EveryGroupLoadsIntoItsModulesHandles) {
 
 TEST_F(CatalogueTest, ReloadReplacesEveryGraphicInGroupOrderAndKeepsSounds) {
     LoadEverything();
-    const auto before = GraphicGroups(world->player);
+    const auto before = GraphicGroups();
     std::vector<std::vector<std::string>> paths;
     for (const auto& group : before) {
         paths.emplace_back();
@@ -226,9 +226,9 @@ TEST_F(CatalogueTest, ReloadReplacesEveryGraphicInGroupOrderAndKeepsSounds) {
     const int endingModel = menuAssets.endingModel;
     SetSoundVolume(MusicTable[1], 77);
 
-    ReloadGraphics(*world);
+    ReloadGraphics();
 
-    const auto after = GraphicGroups(world->player);
+    const auto after = GraphicGroups();
     int previousMax = -1;
     for (size_t g = 0; g < after.size(); g++) {
         int groupMin = 1 << 30, groupMax = -1;
@@ -264,7 +264,7 @@ TEST_F(CatalogueTest, MissingFileIsNamedOnScreenAndOnceOnStderrUntilItAppears) {
          "Missing: \x89\xe6\x91\x9c" "boss2\x83\x4a\x83\x62\x83\x67\x83\x43\x83\x93.png"},
     };
     for (const auto& c : cases) {
-        ResetGlobalGameState();
+        ResetGameState();
         std::remove(Material(dir, c.file).c_str());
         const Fixture* fixture = nullptr;
         for (const Fixture& f : kFiles)

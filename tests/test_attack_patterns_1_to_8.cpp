@@ -11,6 +11,7 @@
 #include "bosses/attack_patterns.h"
 #include "enemy_fixtures.h"
 #include "play/fire_helpers.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -37,12 +38,12 @@ std::unique_ptr<BossSlot> NewAttacker(int pattern, int d, int hp = 1000) {
 bool AttackFrame(BossSlot& slot, int c) {
     bool charged = false;
     slot.clock = c;
-    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) {
+    for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) {
         RunAttackPattern(slot);
         charged = charged || slot.attackContext.chargeRequest == 1;
         slot.attackContext.chargeRequest = 0;
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
     return charged;
 }
 
@@ -58,11 +59,11 @@ std::vector<int> AttackFrames(BossSlot& slot, int first, int last) {
 void AttackAndMove(BossSlot& slot, int c, int subSteps) {
     slot.clock = c;
     for (int s = 0; s < subSteps; s++) {
-        SubStep = s % SUB_STEPS;
+        session.play.SubStep = s % SUB_STEPS;
         RunAttackPattern(slot);
         MoveBulletsAndCurves(slot);
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
 }
 
 template <int N>
@@ -130,7 +131,7 @@ TEST(AttackPattern2, CurvesPerCycleOnBezierPathsToThePlayer) {
         auto slot = NewAttacker(2, d);
         const int gap = 2 * (4 - d);
         EXPECT_EQ(AttackFrames(*slot, 0, 299), (std::vector<int>{50, 250}));
-        EXPECT_EQ(bezierSpan, 300 - 50 * d);
+        EXPECT_EQ(session.bosses.bezierSpan, 300 - 50 * d);
         EXPECT_EQ(CountOn(slot->curveLive), curves[d]);
         for (int i = 0; i < curves[d]; i++) {
             EXPECT_EQ(slot->curveSprite[i], i % 3);
@@ -153,9 +154,9 @@ TEST(AttackPattern2, CurvesPerCycleOnBezierPathsToThePlayer) {
 TEST(AttackPattern2, TheHeadReachesTheEndAfterTheSpanAndTheSpanIsKeptForTheRun) {
     auto slot = NewAttacker(2, 1);
     AttackAndMove(*slot, 100, 5);           // curve 0 leaves in the frame c = 100
-    Difficulty = 2;
+    session.play.Difficulty = 2;
     AttackAndMove(*slot, 101, 250 - 1);     // 250 sub-steps of flight in all
-    EXPECT_EQ(bezierSpan, 250);              // the first game's level stays
+    EXPECT_EQ(session.bosses.bezierSpan, 250);              // the first game's level stays
     const double* r = slot->attackContext.patternMemory;
     // Stepping the derivative from the start lands 1/T of the curve's bend short of the end.
     const double x = r[4] - (r[0] - 2 * r[2] + r[4]) / 250, y = r[5] - (r[1] - 2 * r[3] + r[5]) / 250;
@@ -420,11 +421,11 @@ TEST(AttackTiming, TheLastSubStepsSetUpRemains) {
     auto slot = NewAttacker(3, 1);
     SeedRandom(11);
     slot->clock = 606;                  // pair 1 leaves (6 frames into the cycle)
-    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) {
-        slot->x = 100 + SubStep;
+    for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) {
+        slot->x = 100 + session.play.SubStep;
         RunAttackPattern(*slot);
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
     SeedRandom(11);
     int draws[10];
     for (int& draw : draws) draw = RandInt(360);
@@ -456,12 +457,12 @@ TEST(AttackState, AWaitingBossFiresNothing) {
         const int attack[BOSS_PHASES] = {key.pattern};
         const int zero[BOSS_PHASES] = {};
         SetUpBoss(*slot, 5000, 235, -5, 1.570796, 60, hp, 0, 0, move, attack, zero, 0, zero);
-        StageTimer = 100;
+        session.play.StageTimer = 100;
         for (int f = 0; f < 300; f++) {
-            for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) UpdateBossSlot(*slot);
+            for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) UpdateBossSlot(*slot);
             ASSERT_EQ(slot->effectKind, 0);
         }
-        SubStep = 0;
+        session.play.SubStep = 0;
         EXPECT_EQ(slot->state, 0);
         EXPECT_EQ(CountOn(slot->bulletLive), 0);
         EXPECT_EQ(CountOn(slot->laserState), 0);
@@ -494,10 +495,10 @@ TEST(AttackState, TheChargeRequestStartsTheChargeEffectInTheSameSubStep) {
     auto slot = NewAttacker(4, 0);
     slot->clock = 65;
     slot->phaseMove[0] = 0;
-    StageTimer = 1000;
-    SubStep = 2;
+    session.play.StageTimer = 1000;
+    session.play.SubStep = 2;
     UpdateBossSlot(*slot);
-    SubStep = 0;
+    session.play.SubStep = 0;
     EXPECT_EQ(slot->attackContext.chargeRequest, 0);
     EXPECT_EQ(slot->effectKind, 2);
     EXPECT_EQ(slot->effectTimer, 0);
@@ -505,10 +506,10 @@ TEST(AttackState, TheChargeRequestStartsTheChargeEffectInTheSameSubStep) {
     // While a dialogue runs no pattern runs, so no charge.
     auto frozen = NewAttacker(4, 0);
     frozen->clock = 65;
-    freezeFlag = 1;
-    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) UpdateBossSlot(*frozen);
-    SubStep = 0;
-    freezeFlag = 0;
+    session.play.freezeFlag = 1;
+    for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) UpdateBossSlot(*frozen);
+    session.play.SubStep = 0;
+    session.play.freezeFlag = 0;
     EXPECT_EQ(frozen->effectKind, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "bosses/attack_patterns.h"
 #include "enemy_fixtures.h"
 #include "play/fire_helpers.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(AttackPatterns9To16, Pattern10BulletsStartOnARingMovingSidewaysAndFallIn) {
     FireBulletAt(*slot, 150, 275, 300, 0, 0, 20, 5);
     FireBulletAt(*slot, 151, 235, 331, 0, 0, 20, 5);
     slot->clock = 121;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateBossSlot(*slot);
     EXPECT_NEAR(slot->bulletVx[150], -0.075, 1e-9);
     EXPECT_NEAR(slot->bulletAngle[150], std::atan2(slot->bulletVy[150], -0.075), EPS);
@@ -405,7 +406,7 @@ TEST(AttackPatterns9To16, Pattern15LeadingSegmentGrowsWhileBelow300ThenHoldsAt30
     slot->clock = 130;
     PlaceLaser(*slot, 0, 200, 300, 0, 15, 299.5, 3, LASER_BEAM);
     slot->attackContext.patternMemory[0] = 0.8;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateBossSlot(*slot);
     EXPECT_NEAR(slot->laserLength[0], 300.3, 1e-9);
     UpdateBossSlot(*slot);
@@ -440,7 +441,7 @@ TEST(AttackPatterns9To16, Pattern15SegmentsReboundOffWallsAndCorners) {
         // The new segment starts 3 pixels back inside from where the old one crossed.
         const double newX = x < 5 ? x + 3 : x > 465 ? x - 3 : x;
         const double newY = y < 5 ? y + 3 : y > 595 ? y - 3 : y;
-        SubStep = 0;
+        session.play.SubStep = 0;
         UpdateBossSlot(*slot);
         EXPECT_NEAR(slot->laserX[0], x, 1e-9);
         EXPECT_NEAR(slot->laserY[0], y, 1e-9);
@@ -465,7 +466,7 @@ TEST(AttackPatterns9To16, Pattern15SegmentsReboundOffWallsAndCorners) {
         EXPECT_GE(steps, 127);
         EXPECT_LE(steps, 128);
         EXPECT_EQ(slot->laserX[0], x);
-        SubStep = 0;
+        session.play.SubStep = 0;
     }
 }
 
@@ -480,12 +481,12 @@ TEST(AttackPatterns9To16, Pattern15TrailingSegmentWaitsWhileTheOneBeforeItShrink
     speed[0] = -0.8;
     speed[1] = -0.8;
     speed[2] = 0.8;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateBossSlot(*slot);
     EXPECT_NEAR(slot->laserLength[0], 49.2, 1e-9);
     EXPECT_EQ(slot->laserLength[1], 50);
     EXPECT_NEAR(slot->laserLength[2], 50.8, 1e-9);
-    SubStep = 0;
+    session.play.SubStep = 0;
 }
 
 TEST(AttackPatterns9To16, Pattern15BeamWarnsThenWidensTowardTheRememberedPoint) {
@@ -540,8 +541,8 @@ TEST(AttackPatterns9To16, Pattern16BuildsTheDoublePyramidAndResetsTheProgramWide
         {44, 0, -5, 0}, {45, -2, -1, 2}, {51, -1.5, -2, -1.5}, {56, 1.5, -2, -1.5},
     };
     auto slot = FightingBoss(16, 0);
-    shapeAngles[3][0] = 9;
-    shapeAngles[11][2] = 9;
+    session.bosses.shapeAngles[3][0] = 9;
+    session.bosses.shapeAngles[11][2] = 9;
     RunFrameAt(*slot, 65);
     for (const ShapePoint& k : cases) {
         SCOPED_TRACE(k.point);
@@ -550,7 +551,7 @@ TEST(AttackPatterns9To16, Pattern16BuildsTheDoublePyramidAndResetsTheProgramWide
         EXPECT_EQ(p[1], k.y);
         EXPECT_EQ(p[2], k.z);
     }
-    for (const auto& angles : shapeAngles)
+    for (const auto& angles : session.bosses.shapeAngles)
         for (double a : angles) EXPECT_EQ(a, 0);
 }
 
@@ -593,11 +594,11 @@ TEST(AttackPatterns9To16, Pattern16RotatesOncePerPointAndReleasesParkedBulletsAt
     RunThrough(*slot, 420);
     EXPECT_EQ(slot->bulletLive[7], 2);
     // Parked bullets are placed by the pattern but not moved, and are harmless and drawn faintly.
-    const double alphaBefore = shapeAngles[0][0];
+    const double alphaBefore = session.bosses.shapeAngles[0][0];
     RunFrameAt(*slot, 421);
-    EXPECT_NEAR(shapeAngles[0][0] - alphaBefore, 300 * 1.1635525925925927e-05, 1e-12);
-    EXPECT_NEAR(shapeAngles[0][2], 300 * 7.757017283950618e-06, 1e-12);
-    EXPECT_EQ(shapeAngles[0][1], 0);
+    EXPECT_NEAR(session.bosses.shapeAngles[0][0] - alphaBefore, 300 * 1.1635525925925927e-05, 1e-12);
+    EXPECT_NEAR(session.bosses.shapeAngles[0][2], 300 * 7.757017283950618e-06, 1e-12);
+    EXPECT_EQ(session.bosses.shapeAngles[0][1], 0);
     // Point 0 (2, 1, 2), placed in the last sub-step after the 240 point steps of the four before it (beta = 0).
     const double a = 240 * 1.1635525925925927e-05;
     const double g = 240 * 7.757017283950618e-06;
@@ -612,10 +613,10 @@ TEST(AttackPatterns9To16, Pattern16RotatesOncePerPointAndReleasesParkedBulletsAt
     // Once the hit points are gone, nothing is parked or released any more, but the shape still turns.
     slot->bulletLive[8] = 0;
     slot->phaseHp[0] = 0;
-    const double alpha = shapeAngles[0][0];
+    const double alpha = session.bosses.shapeAngles[0][0];
     RunFrameAt(*slot, 720);
     EXPECT_EQ(slot->bulletLive[8], 0);
-    EXPECT_GT(shapeAngles[0][0], alpha);
+    EXPECT_GT(session.bosses.shapeAngles[0][0], alpha);
 }
 
 TEST(AttackPatterns9To16, ParkedBulletsStayStillAndOffTheEdgeAndAreNotCancelledAsSparks) {

@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Bombs: the start rules, the crescent slash's growth and sweep, the Luna blaster's widening, held
 // ship and swing, the common end with its flags, and the drawing done inside the update.
 #include <cmath>
@@ -31,17 +32,17 @@ TEST_F(BombTest, StartRules) {
         p.invulnTimer = c.invuln;
         p.x = 135;
         p.y = 400;
-        bombUses = 0;
-        KeyHoldTable[KEY_X] = c.xCount;
-        currentStage = c.stage;
-        StageTimer = c.timer;
+        session.play.bombUses = 0;
+        session.KeyHoldTable[KEY_X] = c.xCount;
+        session.play.currentStage = c.stage;
+        session.play.StageTimer = c.timer;
         int slash = HeadlessSoundPlayCount(playerAssets.slashSound);
         int laser = HeadlessSoundPlayCount(playerAssets.laserSound);
-        SubStep = 2;  // a bomb starts in any sub-step of the press frame
+        session.play.SubStep = 2;  // a bomb starts in any sub-step of the press frame
         UpdateBomb(p);
         EXPECT_EQ(p.bombActive, c.starts);
-        EXPECT_EQ(bombStartedFlag, c.starts);
-        EXPECT_EQ(bombUses, c.starts);
+        EXPECT_EQ(session.play.bombStartedFlag, c.starts);
+        EXPECT_EQ(session.play.bombUses, c.starts);
         EXPECT_EQ(p.bombs, c.bombs - c.starts);
         EXPECT_EQ(HeadlessSoundPlayCount(playerAssets.slashSound), slash + (c.starts && !c.loadout));
         EXPECT_EQ(HeadlessSoundPlayCount(playerAssets.laserSound), laser + (c.starts && c.loadout));
@@ -57,28 +58,28 @@ TEST_F(BombTest, StartRules) {
 }
 
 TEST_F(BombTest, FlagsHoldForTheirSubStepOnly) {
-    KeyHoldTable[KEY_X] = 1;
-    SubStep = 0;
+    session.KeyHoldTable[KEY_X] = 1;
+    session.play.SubStep = 0;
     UpdatePlayer(p);
-    EXPECT_EQ(bombStartedFlag, 1);
-    EXPECT_EQ(bombActiveFlag, 0);  // not yet running as the bomb update began
-    SubStep = 1;
+    EXPECT_EQ(session.play.bombStartedFlag, 1);
+    EXPECT_EQ(session.play.bombActiveFlag, 0);  // not yet running as the bomb update began
+    session.play.SubStep = 1;
     UpdatePlayer(p);
-    EXPECT_EQ(bombStartedFlag, 0);
-    EXPECT_EQ(bombActiveFlag, 1);
+    EXPECT_EQ(session.play.bombStartedFlag, 0);
+    EXPECT_EQ(session.play.bombActiveFlag, 1);
     EXPECT_EQ(p.bombs, 2);  // X is still at 1 but a bomb runs
     // A dialogue scene starting right after the bomb stops the bomb update: the flags still drop.
     ResetPlayer(p, LOADOUT_SWORD);
     p.invulnTimer = 0;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdatePlayer(p);
-    ASSERT_EQ(bombStartedFlag, 1);
-    freezeFlag = 1;
-    SubStep = 1;
+    ASSERT_EQ(session.play.bombStartedFlag, 1);
+    session.play.freezeFlag = 1;
+    session.play.SubStep = 1;
     UpdatePlayer(p);
-    EXPECT_EQ(bombStartedFlag, 0);
-    EXPECT_EQ(bombActiveFlag, 0);
-    freezeFlag = 0;
+    EXPECT_EQ(session.play.bombStartedFlag, 0);
+    EXPECT_EQ(session.play.bombActiveFlag, 0);
+    session.play.freezeFlag = 0;
 }
 
 TEST_F(BombTest, CrescentGrowsForFiftyFramesThenSweepsAndEndsAfter300) {
@@ -164,7 +165,7 @@ TEST_F(BombTest, DrawnInTheUpdateWithTheCircleAtTheShip) {
     p.bombX = p.x;
     p.bombY = p.y;
     p.bombAngle = -HALF_PI;
-    SubStep = 0;
+    session.play.SubStep = 0;
     ClearScreen();
     UpdateBomb(p);
     ASSERT_EQ(HeadlessDrawCount(), 2);

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "recorded_draws.h"
 #include "shell/asset_catalogue.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct BossDisplayTest : ::testing::Test {
         PlatformConfig config;
         PlatformInit(config);
         ResetGlobals();
-        SubStep = LAST_SUB_STEP;
+        session.play.SubStep = LAST_SUB_STEP;
         for (int k = 0; k < 5; k++)
             for (int c = 0; c < 8; c++) bossAssets.sheets[k][c] = SHEETS + 10 * k + c;
         for (int c = 0; c < 8; c++) bossAssets.explosionCells[c] = EXPLOSION + c;
@@ -150,7 +151,7 @@ TEST_F(BossDisplayTest, ShieldedBossIsHalfTransparentOnlyDuringABomb) {
     slot.bossKind = 4;
     for (const Case c : {Case{0, 0, BLEND_NONE, 255}, Case{1, 0, BLEND_NONE, 255}, Case{0, 1, BLEND_NONE, 255},
                          Case{1, 1, BLEND_ALPHA, 128}}) {
-        bombActiveFlag = c.bombActive;
+        session.play.bombActiveFlag = c.bombActive;
         slot.bombShield = c.shield;
         Redraw();
         const std::vector<int> body = DrawsOf(SHEETS + 40, 8), aura = DrawsOf(BACKDROPS + 2);
@@ -375,7 +376,7 @@ TEST_F(BossDisplayTest, BonusResultLastsAsLongAsTheEffect) {
         int shown = 0;
         for (int frame = 0; frame < 200; frame++) {
             RunBossFrames(slot, 1);
-            SubStep = LAST_SUB_STEP;
+            session.play.SubStep = LAST_SUB_STEP;
             Redraw();
             if (FindTextAt(140, 120) >= 0) {
                 EXPECT_EQ(shown, frame) << "kind " << kind;  // shown without a gap from the start

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "shell/asset_catalogue.h"
+#include "play/game_session.h"
 #include "test_support.h"
 
 namespace {
@@ -47,21 +48,21 @@ TEST(BossSlots, EntersOnTheExactTimeGlidesInAndHoldsTheStageTimer) {
     ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 100);
-    StageTimer = 99;
+    session.play.StageTimer = 99;
     RunBossFrames(*slot, 1);
     EXPECT_EQ(slot->state, 0);
     // Frame 100: enters in sub-step 0, glides in sub-steps 1 to 4 and holds the timer at 102.
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateBossSlot(*slot);
     EXPECT_EQ(slot->state, 1);
     EXPECT_EQ(slot->multiplier, 2);
-    EXPECT_EQ(StageTimer, 100);
-    for (SubStep = 1; SubStep <= 4; SubStep++) UpdateBossSlot(*slot);
-    EXPECT_EQ(StageTimer, 102);
-    StageTimer += 1;
+    EXPECT_EQ(session.play.StageTimer, 100);
+    for (session.play.SubStep = 1; session.play.SubStep <= 4; session.play.SubStep++) UpdateBossSlot(*slot);
+    EXPECT_EQ(session.play.StageTimer, 102);
+    session.play.StageTimer += 1;
     for (int f = 1; f < 60; f++) {
         RunBossFrames(*slot, 1);
-        ASSERT_EQ(StageTimer, 103);     // held at 102 during the frame, +1 after it
+        ASSERT_EQ(session.play.StageTimer, 103);     // held at 102 during the frame, +1 after it
     }
     EXPECT_EQ(slot->clock, 60);
     EXPECT_NEAR(slot->y, -5 + 299 * 0.5, 1e-5);
@@ -75,7 +76,7 @@ TEST(BossSlots, ATimePassedNeverEnters) {
     ResetGlobals();
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 100);
-    StageTimer = 101;
+    session.play.StageTimer = 101;
     RunBossFrames(*slot, 20);
     EXPECT_EQ(slot->state, 0);
 }
@@ -104,14 +105,14 @@ TEST(BossSlots, MultiplierRules) {
         SetUpStageOneBoss(*slot, 0);
         RunBossFrames(*slot, 1);
         for (const char* e = c.events; *e; e++) {
-            for (SubStep = 0; SubStep <= 4; SubStep++) {
+            for (session.play.SubStep = 0; session.play.SubStep <= 4; session.play.SubStep++) {
                 // Event flags hold only in the sub-step in which the event happens.
-                subWeaponDeployedFlag = *e == 's' && SubStep == 2;
-                bombStartedFlag = *e == 'b' && SubStep == 2;
-                lifeLostFlag = *e == 'l' && SubStep == 2;
+                session.play.subWeaponDeployedFlag = *e == 's' && session.play.SubStep == 2;
+                session.play.bombStartedFlag = *e == 'b' && session.play.SubStep == 2;
+                session.play.lifeLostFlag = *e == 'l' && session.play.SubStep == 2;
                 UpdateBossSlot(*slot);
             }
-            StageTimer += 1;
+            session.play.StageTimer += 1;
         }
         EXPECT_EQ(slot->multiplier, c.multiplier) << c.events;
     }
@@ -122,21 +123,21 @@ TEST(BossSlots, DialogueFreezesBonusAndHoldButNotGlideAndRestartsTheClock) {
     auto slot = NewBossSlot();
     SetUpStageOneBoss(*slot, 0);
     RunBossFrames(*slot, 1);
-    freezeFlag = 1;
-    StageTimer = 500;
+    session.play.freezeFlag = 1;
+    session.play.StageTimer = 500;
     int bonus = slot->phaseScore[2];
     double y = slot->y;
     RunBossFrames(*slot, 10);
-    EXPECT_EQ(StageTimer, 510);
+    EXPECT_EQ(session.play.StageTimer, 510);
     EXPECT_EQ(slot->phaseScore[2], bonus);
     EXPECT_EQ(slot->clock, 11);
     EXPECT_NEAR(slot->y, y + 50 * 0.5, 1e-5);
-    freezeFlag = 0;
-    freezeFlagPrev = 1;
-    SubStep = 0;
+    session.play.freezeFlag = 0;
+    session.play.freezeFlagPrev = 1;
+    session.play.SubStep = 0;
     UpdateBossSlot(*slot);
     EXPECT_EQ(slot->clock, 60);
-    EXPECT_EQ(StageTimer, 2);
+    EXPECT_EQ(session.play.StageTimer, 2);
 }
 
 TEST(BossSlots, WanderTurnsAwayFromTheBossesQuarter) {
@@ -187,7 +188,7 @@ TEST(BossSlots, ABossLeavingTheFieldIsLostWithoutPayout) {
     EXPECT_EQ(slot->x, 0);
     EXPECT_EQ(slot->y, 0);
     EXPECT_EQ(slot->effectKind, 0);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(session.play.score, 0);
 }
 
 TEST(BossSlots, PhaseEndsPayTheBonusAndTheLastOneDefeatsTheBoss) {
@@ -205,7 +206,7 @@ TEST(BossSlots, PhaseEndsPayTheBonusAndTheLastOneDefeatsTheBoss) {
     slot.laserState[4] = LASER_BEAM;
     slot.curveLive[6] = 1;
     EndBossPhase(*world, 1);
-    EXPECT_EQ(score, 1234);
+    EXPECT_EQ(session.play.score, 1234);
     EXPECT_EQ(slot.phase, 1);
     EXPECT_EQ(slot.lastMultiplier, 1);
     EXPECT_EQ(slot.multiplier, 2);
@@ -229,15 +230,15 @@ TEST(BossSlots, PhaseEndsPayTheBonusAndTheLastOneDefeatsTheBoss) {
     slot.phaseScore[0] = 500;
     const double x = slot.x, y = slot.y;
     EndBossPhase(*world, 1);
-    EXPECT_EQ(score, 1234 + 1000);
+    EXPECT_EQ(session.play.score, 1234 + 1000);
     EXPECT_EQ(slot.state, 0);
     EXPECT_EQ(slot.effectKind, 1);
     EXPECT_EQ(slot.x, x);
     EXPECT_EQ(slot.y, y);
     // No longer held: the stage timer runs on.
-    StageTimer = 40;
+    session.play.StageTimer = 40;
     RunBossFrames(slot, 1);
-    EXPECT_EQ(StageTimer, 41);
+    EXPECT_EQ(session.play.StageTimer, 41);
 }
 
 TEST(BossSlots, EffectSoundsAndLengths) {

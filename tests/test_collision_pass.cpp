@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // The collision pass: hit sparks, bullet cancelling, damage and kills, the main shots' contact rules
 // and the order in which the steps run.
 #include <cmath>
@@ -104,7 +105,7 @@ TEST_F(CollisionPass, MainShotDamageByStreamAgainstEnemiesAndBosses) {
         RunCollisionPass(*world);
         EXPECT_EQ(world->enemies[5].hp, 100 - enemyDamage[i]) << "stream " << i;
         EXPECT_EQ(world->bosses[0].phaseHp[0], 1000 - bossDamage[i]) << "stream " << i;
-        EXPECT_EQ(score, enemyDamage[i] + bossDamage[i]);
+        EXPECT_EQ(session.play.score, enemyDamage[i] + bossDamage[i]);
     }
     const int beamDamage[7] = {2, 2, 2, 1, 1, 1, 1};
     for (int i = 0; i < 7; i++) {
@@ -130,7 +131,7 @@ TEST_F(CollisionPass, BladeOverlappingTwoEnemiesDamagesBothThenVanishes) {
     EXPECT_EQ(world->player.shotLive[1][3], 0);
     EXPECT_EQ(LiveSparks(), 2);
     EXPECT_EQ(EnemyHitSounds(), sounds + 2);
-    EXPECT_EQ(score, 16);
+    EXPECT_EQ(session.play.score, 16);
 }
 
 TEST_F(CollisionPass, KillAddsDamageAndScoreValueExplodesAndDrops) {
@@ -141,7 +142,7 @@ TEST_F(CollisionPass, KillAddsDamageAndScoreValueExplodesAndDrops) {
     MainShotsAgainstEnemies(*world);
     EXPECT_EQ(e.state, 0);
     EXPECT_EQ(e.hp, 0);
-    EXPECT_EQ(score, 8 + 500);
+    EXPECT_EQ(session.play.score, 8 + 500);
     EXPECT_EQ(LiveItems(), 3);
     EXPECT_EQ(world->items.items[0].kind, ITEM_POWER);
     EXPECT_EQ(world->items.items[2].kind, ITEM_POINT);
@@ -159,7 +160,7 @@ TEST_F(CollisionPass, EnemyKilledEarlyInThePassIsGoneForLaterShots) {
     EXPECT_EQ(world->player.shotLive[0][0], 0);
     EXPECT_EQ(world->player.shotLive[1][0], 1);
     EXPECT_EQ(world->player.subLive[0][0], 1);
-    EXPECT_EQ(score, 8);
+    EXPECT_EQ(session.play.score, 8);
 }
 
 TEST_F(CollisionPass, LowerSlotsAreHitFirstAndKillsDropInSlotOrder) {
@@ -232,7 +233,7 @@ TEST_F(CollisionPass, BossIsImmuneForSixtyFramesButStillScores) {
         MainShotsAgainstBosses(*world);
         EXPECT_EQ(world->bosses[2].phaseHp[0], c.hpAfter) << "clock " << c.clock;
         EXPECT_EQ(BossHitSounds(), sounds + c.sound);
-        EXPECT_EQ(score, 8);
+        EXPECT_EQ(session.play.score, 8);
         EXPECT_EQ(LiveSparks(), 1);
         EXPECT_EQ(world->player.shotLive[0][0], 0);
     }
@@ -261,7 +262,7 @@ TEST_F(CollisionPass, BombShieldLetsBladesAndBeamsPassWhileABombRuns) {
 }
 
 TEST_F(CollisionPass, WhileFrozenOnlyItemsArePickedUp) {
-    freezeFlag = 1;
+    session.play.freezeFlag = 1;
     Player& p = world->player;
     Enemy(0, 100, 100);
     Blade(p, 0, 0, 100, 100);
@@ -277,8 +278,8 @@ TEST_F(CollisionPass, WhileFrozenOnlyItemsArePickedUp) {
     EXPECT_EQ(world->enemies[1].bulletLive[0], 1);
     EXPECT_EQ(p.deathTimer, -1);
     EXPECT_EQ(item.live, 0);
-    EXPECT_EQ(score, 100);
-    freezeFlag = 0;
+    EXPECT_EQ(session.play.score, 100);
+    session.play.freezeFlag = 0;
 }
 
 TEST_F(CollisionPass, DamageKeepsScoringPastTheLastHitPoint) {
@@ -287,7 +288,7 @@ TEST_F(CollisionPass, DamageKeepsScoringPastTheLastHitPoint) {
     DamageEnemy(*world, 0, 10);
     EXPECT_EQ(e.hp, -7);
     EXPECT_EQ(e.state, 0);
-    EXPECT_EQ(score, 10);
+    EXPECT_EQ(session.play.score, 10);
 }
 
 TEST_F(CollisionPass, SparksInAPassFillFreeEntriesInOrderThenAreDropped) {
@@ -323,7 +324,7 @@ TEST_F(CollisionPass, PhaseEndedInAPassMakesTheNextPhaseImmuneAtOnce) {
     EXPECT_EQ(boss.state, 1);
     EXPECT_EQ(boss.phaseHp[0], 100);  // the second blade struck a phase at clock 0
     EXPECT_EQ(world->player.shotLive[1][0], 0);
-    EXPECT_EQ(score, 16);
+    EXPECT_EQ(session.play.score, 16);
 }
 
 TEST_F(CollisionPass, KilledEnemyExplodes) {

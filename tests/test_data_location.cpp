@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/data_location.h"
 #include "shell/hiscore_file.h"
 #include "shell/user_paths.h"
@@ -113,12 +113,12 @@ TEST(DataLocation, InstalledDataWithoutAPlayerFolderKeepsNoScores) {
 TEST(DataLocation, TheFirstWriteMakesThePlayersFolder) {
     Layout l;
     SetHiscorePath(l.user + "/hiscore.dat");
-    hiscore[1] = 123450;
+    session.play.hiscore[1] = 123450;
     WriteHiscoreFile();
     EXPECT_EQ(ReadTextFile(l.user + "/hiscore.dat").substr(0, 9), "0\n123450\n");
-    hiscore[1] = 0;
+    session.play.hiscore[1] = 0;
     ReadHiscoreFile();
-    EXPECT_EQ(hiscore[1], 123450);
+    EXPECT_EQ(session.play.hiscore[1], 123450);
     SetHiscorePath("hiscore.dat");
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "enemies/dialogue_scenes.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 
@@ -21,7 +21,6 @@ struct DialogueTest : ::testing::Test {
         portraitAssets.bossCutIns[1] = 103;
         portraitAssets.bossCutIns[2] = 104;
     }
-    void TearDown() override { FreeGameWorld(*world); }
 
     std::string Wrap(const std::string& line) {
         DialogueRecord& r = world->dialogues[0];
@@ -48,9 +47,8 @@ TEST_F(DialogueTest, EachStageHasItsScenesWithTheirSpeakers) {
         {3, 0, 300, {1, 0, 0}, "00"},      {3, 1, 8800, {1, 2, 3}, "12012"},
         {3, 2, 9500, {1, 4, 0}, "0110110"}, {3, 3, 9600, {1, 4, 0}, "01010121"},
     };
-    const int handles[5] = {0, 101, 102, 103, 104};
     for (const Scene& s : scenes) {
-        currentStage = s.stage;
+        session.play.currentStage = s.stage;
         SetUpStageDialogues(*world);
         const DialogueRecord& r = world->dialogues[s.record];
         SCOPED_TRACE(testing::Message() << "stage " << s.stage << " record " << s.record);
@@ -60,7 +58,7 @@ TEST_F(DialogueTest, EachStageHasItsScenesWithTheirSpeakers) {
         int lines = static_cast<int>(std::strlen(s.speakers));
         EXPECT_EQ(r.lastLine, lines - 1);
         if (!lines) continue;
-        for (int slot = 0; slot < 3; slot++) EXPECT_EQ(r.portrait[slot], handles[s.portraits[slot]]);
+        for (int slot = 0; slot < 3; slot++) EXPECT_EQ(r.portrait[slot], s.portraits[slot]);
         for (int k = 0; k < lines; k++) {
             EXPECT_EQ(r.speaker[k], s.speakers[k] - '0') << k;
             size_t bytes = std::strlen(r.lines[k]);
@@ -92,9 +90,9 @@ TEST_F(DialogueTest, RowsKeepDoubleByteCharactersWhole) {
 }
 
 TEST_F(DialogueTest, AStageOtherThanOneToThreeOnlyEmptiesTheLines) {
-    currentStage = 1;
+    session.play.currentStage = 1;
     SetUpStageDialogues(*world);
-    currentStage = 0;
+    session.play.currentStage = 0;
     SetUpStageDialogues(*world);
     EXPECT_EQ(world->dialogues[0].lines[0][0], 0);
     EXPECT_EQ(world->dialogues[0].startTime, 300);

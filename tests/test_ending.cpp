@@ -4,6 +4,7 @@
 
 #include "menu_fixture.h"
 #include "shell/scenes.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct EndingTest : MenuFixture {
         EXPECT_EQ(EndingFrames(1317), 0);
         EXPECT_EQ(Ending({KEY_Z}), 0);
         EXPECT_EQ(EndingFrames(60), 0);
-        ASSERT_EQ(endingFrame, 4861);
+        ASSERT_EQ(session.menus.endingFrame, 4861);
     }
 };
 
@@ -68,8 +69,8 @@ TEST_F(EndingTest, FadesInOverTheCorridorWithTheEndingTheme) {
     Ending();
     EXPECT_EQ(WhiteFade(), -1);
     EXPECT_EQ(HeadlessSoundPlayCount(MusicTable[6]), plays + 1);
-    EXPECT_EQ(endingFrame, 62);
-    EXPECT_EQ(corridorScroll, 62);
+    EXPECT_EQ(session.menus.endingFrame, 62);
+    EXPECT_EQ(session.menus.corridorScroll, 62);
 }
 
 TEST_F(EndingTest, StaffRollScrollsTwoPixelsAFrame) {
@@ -93,8 +94,8 @@ TEST_F(EndingTest, RollHoldsUntilAFreshZ) {
     int finished = 0;
     for (int i = 0; i < 1500; i++) finished += Ending({KEY_Z});
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(endingFrame, 1316);
-    EXPECT_EQ(corridorScroll, 1500);
+    EXPECT_EQ(session.menus.endingFrame, 1316);
+    EXPECT_EQ(session.menus.corridorScroll, 1500);
     int thanks = FindText("Thank you for playing!!");
     ASSERT_GE(thanks, 0);
     EXPECT_EQ(HeadlessDraw(thanks).y[0], 268);
@@ -102,8 +103,8 @@ TEST_F(EndingTest, RollHoldsUntilAFreshZ) {
     EXPECT_TRUE(IsSoundPlaying(MusicTable[6]));
     Ending();
     EXPECT_EQ(Ending({KEY_Z}), 0);
-    EXPECT_EQ(endingFrame, 4801);
-    EXPECT_EQ(corridorScroll, 1502);
+    EXPECT_EQ(session.menus.endingFrame, 4801);
+    EXPECT_EQ(session.menus.corridorScroll, 1502);
     EXPECT_FALSE(IsSoundPlaying(MusicTable[6]));
     EXPECT_EQ(WhiteFade(), 0);
     EndingFrames(30);       // frame 4830
@@ -115,10 +116,10 @@ TEST_F(EndingTest, RollHoldsUntilAFreshZ) {
 }
 
 TEST_F(EndingTest, ResultsShowTheGamesCounts) {
-    score = 1234567;
-    missCount = 3;
-    subWeaponUses = 12;
-    bombUses = 0;
+    session.play.score = 1234567;
+    session.play.missCount = 3;
+    session.play.subWeaponUses = 12;
+    session.play.bombUses = 0;
     RunToResults();
     Ending();       // frame 4861: backdrop, picture, texts still invisible
     EXPECT_EQ(HeadlessDraw(0).color, 0x000040u);
@@ -159,11 +160,11 @@ TEST_F(EndingTest, ZReturnsOneOnlyFromFrame5100AndResetsTheCounters) {
         EXPECT_EQ(Ending({KEY_Z}), 0) << a;
         EXPECT_EQ(Ending(), 0);
     }
-    ASSERT_EQ(endingFrame, 5101);
+    ASSERT_EQ(session.menus.endingFrame, 5101);
     EXPECT_GE(FindText(RETURN_PROMPT), 0);
     EXPECT_EQ(Ending({KEY_Z}), 1);
-    EXPECT_EQ(endingFrame, 0);
-    EXPECT_EQ(corridorScroll, 0);
+    EXPECT_EQ(session.menus.endingFrame, 0);
+    EXPECT_EQ(session.menus.corridorScroll, 0);
 }
 
 TEST_F(EndingTest, PromptAppearsAtFrame5100) {
@@ -177,18 +178,18 @@ TEST_F(EndingTest, PromptAppearsAtFrame5100) {
 
 TEST_F(EndingTest, SceneDispatchGoesToTheTitleWhenItFinishes) {
     std::unique_ptr<GameWorld> world(NewBuiltWorld());
-    Scene = SCENE_ENDING;
+    session.play.Scene = SCENE_ENDING;
     int frames = 0;
     // Fastest way through: Z at the hold and Z at the prompt, each a fresh press.
-    while (Scene == SCENE_ENDING && frames < 10000) {
-        const bool press = (endingFrame == 1316 || endingFrame >= 5100) && frames % 2 == 0;
+    while (session.play.Scene == SCENE_ENDING && frames < 10000) {
+        const bool press = (session.menus.endingFrame == 1316 || session.menus.endingFrame >= 5100) && frames % 2 == 0;
         BeginFrame(press ? std::vector<int>{KEY_Z} : std::vector<int>{});
         RunScene(*world);
         frames++;
     }
-    EXPECT_EQ(Scene, SCENE_TITLE);
+    EXPECT_EQ(session.play.Scene, SCENE_TITLE);
     EXPECT_LT(frames, 1320 + 300 + 5);
-    EXPECT_EQ(endingFrame, 0);
+    EXPECT_EQ(session.menus.endingFrame, 0);
 }
 
 }  // namespace

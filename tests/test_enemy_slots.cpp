@@ -7,6 +7,7 @@
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "player/collision.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -49,16 +50,16 @@ TEST(EnemySlots, ActivatesOnTheExactSpawnTimeWithoutMovingThatSubStep) {
     ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
-    StageTimer = 99;
+    session.play.StageTimer = 99;
     RunEnemyFrames(*slot, 1);
     EXPECT_EQ(slot->state, 0);
     EXPECT_DOUBLE_EQ(slot->y, 100.0);
     // Frame 100: activates in sub-step 0 and moves in sub-steps 1 to 4; age counts the frame.
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateEnemySlot(*slot);
     EXPECT_EQ(slot->state, 1);
     EXPECT_DOUBLE_EQ(slot->y, 100.0);
-    for (SubStep = 1; SubStep <= 4; SubStep++) UpdateEnemySlot(*slot);
+    for (session.play.SubStep = 1; session.play.SubStep <= 4; session.play.SubStep++) UpdateEnemySlot(*slot);
     EXPECT_NEAR(slot->y, 100.0 + 4 * 0.3, 1e-9);
     EXPECT_EQ(slot->age, 1);
 }
@@ -67,7 +68,7 @@ TEST(EnemySlots, ASpawnTimeAlreadyPassedNeverActivates) {
     ResetGlobals();
     auto slot = NewEnemySlot();
     SpawnMover(*slot);
-    StageTimer = 101;
+    session.play.StageTimer = 101;
     RunEnemyFrames(*slot, 50);
     EXPECT_EQ(slot->state, 0);
 }
@@ -77,20 +78,20 @@ TEST(EnemySlots, ASlotDestroyedInItsActivationFrameStaysGone) {
     auto world = NewWorld();
     EnemySlot& slot = world->enemies[0];
     SpawnMover(slot);
-    StageTimer = 100;
-    SubStep = 0;
+    session.play.StageTimer = 100;
+    session.play.SubStep = 0;
     UpdateEnemySlot(slot);
     ASSERT_EQ(slot.state, 1);
     DamageEnemy(*world, 0, 1000);           // destroyed in the collision pass of sub-step 0
     ASSERT_EQ(slot.state, 0);
-    const int scored = score;
-    for (SubStep = 1; SubStep <= LAST_SUB_STEP; SubStep++) {
+    const int scored = session.play.score;
+    for (session.play.SubStep = 1; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) {
         UpdateEnemySlot(slot);
-        EXPECT_EQ(slot.state, 0) << "sub-step " << SubStep;
+        EXPECT_EQ(slot.state, 0) << "sub-step " << session.play.SubStep;
         if (slot.state == 1) DamageEnemy(*world, 0, 1);   // as the weapons do: only an active body
     }
-    SubStep = 0;
-    EXPECT_EQ(score, scored);               // no second kill value
+    session.play.SubStep = 0;
+    EXPECT_EQ(session.play.score, scored);               // no second kill value
 }
 
 TEST(EnemySlots, FreezeStopsPatternsButNotMovementOrBullets) {
@@ -100,17 +101,17 @@ TEST(EnemySlots, FreezeStopsPatternsButNotMovementOrBullets) {
     slot->targetX = 235;
     slot->targetY = 500;
     RunEnemyFrames(*slot, 60);      // ages 0..59
-    freezeFlag = 1;
+    session.play.freezeFlag = 1;
     double y = slot->y;
     RunEnemyFrames(*slot, 1);       // age 60: the fans would fire now
     EXPECT_EQ(slot->bulletLive[0], 0);
     EXPECT_NEAR(slot->y, y + 5 * 0.3, 1e-9);
-    freezeFlag = 0;
+    session.play.freezeFlag = 0;
     slot->age = 60;
     RunEnemyFrames(*slot, 1);
     ASSERT_EQ(slot->bulletLive[0], 1);
     double by = slot->bulletY[0];
-    freezeFlag = 1;
+    session.play.freezeFlag = 1;
     RunEnemyFrames(*slot, 1);
     EXPECT_GT(slot->bulletY[0], by);
 }
@@ -144,7 +145,7 @@ TEST(EnemySlots, ExplosionRunsThirtyOneFrames) {
         EXPECT_GE(angle, 0.0);
         EXPECT_LE(angle, 360 * PI / 180 + 1e-12);
     }
-    StageTimer = 5000;   // never activates
+    session.play.StageTimer = 5000;   // never activates
     RunEnemyFrames(*slot, 31);
     EXPECT_EQ(slot->explosionActive, 1);
     EXPECT_EQ(slot->explosionTimer, 31);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/hiscore_file.h"
 #include "test_support.h"
 
@@ -48,8 +48,8 @@ std::vector<ParseCase> ParseCases() {
 
 void SetState(const int values[12]) {
     for (int d = 0; d < 3; d++) {
-        hiscore[d] = values[d];
-        for (int s = 1; s <= 3; s++) practiceBest[s][d] = values[3 + d * 3 + s - 1];
+        session.play.hiscore[d] = values[d];
+        for (int s = 1; s <= 3; s++) session.play.practiceBest[s][d] = values[3 + d * 3 + s - 1];
     }
 }
 
@@ -78,14 +78,14 @@ TEST(HiscoreParse, Table) {
 
 TEST(HiscoreFile, MissingFileGivesDefaultsAndThoseAreWritten) {
     std::string dir = MakeTempDir();
-    hiscore[1] = 77;
-    practiceBest[2][0] = 5;
+    session.play.hiscore[1] = 77;
+    session.play.practiceBest[2][0] = 5;
     EXPECT_EQ(ReadHiscoreFileAt((dir + "/hiscore.dat").c_str()), 0);
     for (int d = 0; d < 3; d++) {
-        EXPECT_EQ(hiscore[d], 0);
-        EXPECT_EQ(practiceBest[1][d], 0);
-        EXPECT_EQ(practiceBest[2][d], -1);
-        EXPECT_EQ(practiceBest[3][d], -1);
+        EXPECT_EQ(session.play.hiscore[d], 0);
+        EXPECT_EQ(session.play.practiceBest[1][d], 0);
+        EXPECT_EQ(session.play.practiceBest[2][d], -1);
+        EXPECT_EQ(session.play.practiceBest[3][d], -1);
     }
     ASSERT_EQ(WriteHiscoreFileAt((dir + "/hiscore.dat").c_str()), 0);
     EXPECT_EQ(ReadTextFile(dir + "/hiscore.dat"), "0\n0\n0\n0\n-1\n-1\n0\n-1\n-1\n0\n-1\n-1\n");
@@ -100,15 +100,15 @@ TEST(HiscoreFile, RoundTripKeepsEveryValueInFileOrder) {
     EXPECT_EQ(ReadTextFile(path),
               "123456\n2147483647\n0\n10\n-1\n30\n-2147483648\n-1\n90\n100\n110\n-1\n");
     // Lines 4-6 are EASY stages 1-3, 7-9 NORMAL, 10-12 DIFFICULT.
-    EXPECT_EQ(practiceBest[2][0], -1);
-    EXPECT_EQ(practiceBest[1][1], INT_MIN);
-    EXPECT_EQ(practiceBest[3][2], -1);
+    EXPECT_EQ(session.play.practiceBest[2][0], -1);
+    EXPECT_EQ(session.play.practiceBest[1][1], INT_MIN);
+    EXPECT_EQ(session.play.practiceBest[3][2], -1);
     const int zero[12] = {};
     SetState(zero);
     EXPECT_EQ(ReadHiscoreFileAt(path.c_str()), 12);
     for (int d = 0; d < 3; d++) {
-        EXPECT_EQ(hiscore[d], values[d]);
-        for (int s = 1; s <= 3; s++) EXPECT_EQ(practiceBest[s][d], values[3 + d * 3 + s - 1]);
+        EXPECT_EQ(session.play.hiscore[d], values[d]);
+        for (int s = 1; s <= 3; s++) EXPECT_EQ(session.play.practiceBest[s][d], values[3 + d * 3 + s - 1]);
     }
     EXPECT_EQ(CountEntries(dir), 1);    // no temporary file left behind
     struct stat st;
@@ -135,8 +135,8 @@ TEST(HiscoreFile, ReadingAFileMatchesParsingItsText) {
         int want = ParseHiscoreText(text.data(), text.size(), fromText);
         EXPECT_EQ(ReadHiscoreFileAt(path.c_str()), want);
         for (int d = 0; d < 3; d++) {
-            EXPECT_EQ(hiscore[d], fromText[d]);
-            for (int s = 1; s <= 3; s++) EXPECT_EQ(practiceBest[s][d], fromText[3 + d * 3 + s - 1]);
+            EXPECT_EQ(session.play.hiscore[d], fromText[d]);
+            for (int s = 1; s <= 3; s++) EXPECT_EQ(session.play.practiceBest[s][d], fromText[3 + d * 3 + s - 1]);
         }
     }
 }
@@ -153,9 +153,9 @@ TEST(HiscoreFile, FailedWriteLeavesOldStateAndNoTemporaryFile) {
     EXPECT_EQ(CountEntries(dir), 1);
     EXPECT_EQ(ReadTextFile(blocked + "/keep"), "x");
     // Reading a directory gives the defaults.
-    hiscore[0] = 9;
+    session.play.hiscore[0] = 9;
     EXPECT_EQ(ReadHiscoreFileAt(blocked.c_str()), 0);
-    EXPECT_EQ(hiscore[0], 0);
+    EXPECT_EQ(session.play.hiscore[0], 0);
 }
 
 TEST(HiscoreFile, StaleTemporariesOfAnInterruptedSaveAreRemovedAndNothingElse) {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/input_bindings.h"
 #include "shell/player_input.h"
 
@@ -102,27 +102,27 @@ TEST(InputBindings, ARebindingMovesTheActionToItsNewKeys) {
 TEST(InputBindings, LostFocusPressesEscapeOnlyDuringPlay) {
     char keys[256] = {};
     PlayerInput input;
-    Scene = SCENE_PLAY;
-    KeyHoldTable[KEY_ESCAPE] = 0;
+    session.play.Scene = SCENE_PLAY;
+    session.KeyHoldTable[KEY_ESCAPE] = 0;
     PauseOnFocusLoss(input, 1, keys);
     EXPECT_EQ(keys[KEY_ESCAPE], 1);
     EXPECT_EQ(input.focusPausePending, 0);
 
     keys[KEY_ESCAPE] = 1;
-    KeyHoldTable[KEY_ESCAPE] = 7;
+    session.KeyHoldTable[KEY_ESCAPE] = 7;
     PauseOnFocusLoss(input, 1, keys);
     EXPECT_EQ(keys[KEY_ESCAPE], 0);
-    KeyHoldTable[KEY_ESCAPE] = 0;
+    session.KeyHoldTable[KEY_ESCAPE] = 0;
     keys[KEY_ESCAPE] = 1;
     PauseOnFocusLoss(input, 0, keys);
     EXPECT_EQ(keys[KEY_ESCAPE], 1);
     EXPECT_EQ(input.focusPausePending, 0);
 
     keys[KEY_ESCAPE] = 0;
-    Scene = SCENE_TITLE;
+    session.play.Scene = SCENE_TITLE;
     PauseOnFocusLoss(input, 1, keys);
     EXPECT_EQ(keys[KEY_ESCAPE], 0);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
     PauseOnFocusLoss(input, 0, keys);
     EXPECT_EQ(keys[KEY_ESCAPE], 0) << "a focus lost in a menu does not pause a later game";
 }

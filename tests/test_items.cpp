@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Items: drop codes, the pool limit, motion, attraction and pick-up radii, and each kind's effect.
 #include <cmath>
 
@@ -177,21 +178,21 @@ TEST_F(Items, PickUpEffectsByKind) {
         EXPECT_EQ(p.bombs, c.wantBombs);
         EXPECT_EQ(p.lives, c.wantLives);
         EXPECT_EQ(p.pointItemCount, c.wantPointCount);
-        EXPECT_EQ(score, c.wantScore);
-        EXPECT_EQ(extendTimer, c.wantExtend);
+        EXPECT_EQ(session.play.score, c.wantScore);
+        EXPECT_EQ(session.play.extendTimer, c.wantExtend);
     }
 }
 
 TEST_F(Items, PickUpRunsWhileFrozenAndWhileInvulnerable) {
-    freezeFlag = 1;
+    session.play.freezeFlag = 1;
     world->player.invulnTimer = 100;
     PlaceItem(*world, 3, 240, 400, ITEM_POINT);
     RunCollisionPass(*world);
-    EXPECT_EQ(score, 100);
-    freezeFlag = 0;
+    EXPECT_EQ(session.play.score, 100);
+    session.play.freezeFlag = 0;
     PlaceItem(*world, 3, 240, 400, ITEM_POINT);
     RunCollisionPass(*world);
-    EXPECT_EQ(score, 200);
+    EXPECT_EQ(session.play.score, 200);
 }
 
 TEST_F(Items, AnAbsentShipCollectsNothing) {

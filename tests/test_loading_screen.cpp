@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
+#include "play/game_session.h"
 #include "test_support.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct LoadingScreenTest : ::testing::Test {
         HeadlessHoldLoads(0);
         loadingAssets.titlePicture = 9001;     // only the recorded handle matters here
         loadingAssets.magicCircle = 9002;
-        ResetGlobalGameState();
+        ResetGameState();
         SeedRandom(1);
     }
 };

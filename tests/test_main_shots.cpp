@@ -1,3 +1,5 @@
+#include "play/game_session.h"
+#include "player/player_assets.h"
 // Main shots: Sword volleys (timing, streams by M-Power, offsets, headings, flight) and Laser beams
 // (streams by M-Power, the two-beam offsets, their one-sub-step life), and the bomb's hold on both.
 #include <cmath>
@@ -50,7 +52,7 @@ TEST_F(MainShotTest, SwordFiresEveryFourFramesAndTheFirstVolleyWaitsForTheCounte
     EXPECT_EQ(p.fireCounter, 14);
     Hold(KEY_Z);
     AdvanceKeys();
-    for (SubStep = 0; SubStep < LAST_SUB_STEP; SubStep++) UpdatePlayer(p);
+    for (session.play.SubStep = 0; session.play.SubStep < LAST_SUB_STEP; session.play.SubStep++) UpdatePlayer(p);
     EXPECT_EQ(p.fireCounter, 14);  // volleys only leave in sub-step 4
     UpdatePlayer(p);
     EXPECT_EQ(p.fireCounter, 1);
@@ -66,9 +68,9 @@ TEST_F(MainShotTest, SwordStreamsLeaveAtTheirOffsetsAndHeadingsAndCloseWithShift
             for (int& l : live) l = 0;
         p.mPower = 100;
         p.fireCounter = 4;
-        KeyHoldTable[KEY_Z] = 3;
-        KeyHoldTable[KEY_LSHIFT] = shift ? 3 : 0;
-        SubStep = LAST_SUB_STEP;
+        session.KeyHoldTable[KEY_Z] = 3;
+        session.KeyHoldTable[KEY_LSHIFT] = shift ? 3 : 0;
+        session.play.SubStep = LAST_SUB_STEP;
         UpdateMainShots(p);
         for (int i = 0; i < 9; i++) {
             double h = shift ? -1.570796 : heading[i];
@@ -91,7 +93,7 @@ TEST_F(MainShotTest, BladesFly25PerFrameAndAreFreedPastTheFieldEdges) {
     p.shotX[7][2] = 487;
     p.shotY[7][2] = 300;
     p.shotAngle[7][2] = 0.0;  // rightward
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateMainShots(p);
     EXPECT_NEAR(p.shotY[0][0], 0.0, 1e-9);
     EXPECT_EQ(p.shotLive[7][2], 0);  // 492 is past 490
@@ -135,14 +137,14 @@ TEST_F(MainShotTest, LaserBeamsByMPowerWithTheTwoBeamOffsets) {
 TEST_F(MainShotTest, LaserBeamsLiveFromSubStep4UntilTheNextSubStep0) {
     ResetPlayer(p, LOADOUT_LASER);
     p.mPower = 100;
-    KeyHoldTable[KEY_Z] = 5;
-    for (SubStep = 0; SubStep < LAST_SUB_STEP; SubStep++) {
+    session.KeyHoldTable[KEY_Z] = 5;
+    for (session.play.SubStep = 0; session.play.SubStep < LAST_SUB_STEP; session.play.SubStep++) {
         UpdateMainShots(p);
         EXPECT_EQ(LiveShots(), 0);
     }
     UpdateMainShots(p);
     EXPECT_EQ(LiveShots(), 7);
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateMainShots(p);
     EXPECT_EQ(LiveShots(), 0);
 }
@@ -152,8 +154,8 @@ TEST_F(MainShotTest, NoShotWhileTheBombTimerIsAbove150) {
         SCOPED_TRACE(loadout);
         ResetPlayer(p, loadout);
         p.fireCounter = 10;
-        KeyHoldTable[KEY_Z] = 5;
-        SubStep = LAST_SUB_STEP;
+        session.KeyHoldTable[KEY_Z] = 5;
+        session.play.SubStep = LAST_SUB_STEP;
         p.bombTimer = 151;
         UpdateMainShots(p);
         EXPECT_EQ(LiveShots(), 0);
@@ -164,7 +166,7 @@ TEST_F(MainShotTest, NoShotWhileTheBombTimerIsAbove150) {
 }
 
 TEST_F(MainShotTest, DrawsBladesRotatedAndBeamsAsTenWideBands) {
-    p.shotImage = 77;
+    playerAssets.shotImage = 77;
     p.shotLive[3][4] = 1;
     p.shotX[3][4] = 120.7;
     p.shotY[3][4] = 80.2;

@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Music room: slide-in, wrapping auto-repeat, playing each track looped, and back to the title
 // with the title theme started again.
 #include "menu_fixture.h"
@@ -7,7 +8,7 @@ namespace {
 struct MusicRoomTest : MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
-        Scene = SCENE_MUSIC_ROOM;
+        session.play.Scene = SCENE_MUSIC_ROOM;
         PlaySound(titleMusic, PLAY_LOOP);   // the title scene left it playing
     }
     void Room(const std::vector<int>& keys = {}) {
@@ -29,10 +30,10 @@ TEST_F(MusicRoomTest, EntriesSlideInThenStandWithoutInputBefore) {
     EXPECT_GE(FindText("STAGE 1\xa5" "2 BOSS"), 0);
     for (int i = 0; i < 18; i++) Room();
     Room({KEY_DOWN});   // n = 29
-    EXPECT_EQ(musicRoomCursor, 0);
+    EXPECT_EQ(session.menus.musicRoomCursor, 0);
     Room();
     Room({KEY_DOWN});   // n = 31
-    EXPECT_EQ(musicRoomCursor, 1);
+    EXPECT_EQ(session.menus.musicRoomCursor, 1);
     Room();
     int stage1 = FindText("STAGE 1");
     ASSERT_GE(stage1, 0);
@@ -52,7 +53,7 @@ TEST_F(MusicRoomTest, HeldUpRepeatsAndWraps) {
             Room({KEY_UP});
             held++;
         }
-        EXPECT_EQ(musicRoomCursor, expected[c]) << checks[c];
+        EXPECT_EQ(session.menus.musicRoomCursor, expected[c]) << checks[c];
     }
 }
 
@@ -62,7 +63,7 @@ TEST_F(MusicRoomTest, ZPlaysTheTrackLoopedAndXRestartsTheTitleTheme) {
     Tap(KEY_DOWN);
     const int titlePlays = HeadlessSoundPlayCount(titleMusic);
     Room({KEY_Z});
-    EXPECT_EQ(musicRoomPlaying, 2);
+    EXPECT_EQ(session.menus.musicRoomPlaying, 2);
     EXPECT_TRUE(IsSoundPlaying(MusicTable[2]));
     EXPECT_FALSE(IsSoundPlaying(titleMusic));
     Tap(KEY_DOWN);
@@ -76,10 +77,10 @@ TEST_F(MusicRoomTest, ZPlaysTheTrackLoopedAndXRestartsTheTitleTheme) {
     EXPECT_FALSE(IsSoundPlaying(MusicTable[5]));
     EXPECT_TRUE(IsSoundPlaying(titleMusic));
     EXPECT_EQ(HeadlessSoundPlayCount(titleMusic), titlePlays + 1);
-    EXPECT_EQ(Scene, SCENE_TITLE);
-    EXPECT_EQ(musicRoomCounter, 0);
-    EXPECT_EQ(musicRoomCursor, 0);
-    EXPECT_EQ(musicRoomPlaying, 0);
+    EXPECT_EQ(session.play.Scene, SCENE_TITLE);
+    EXPECT_EQ(session.menus.musicRoomCounter, 0);
+    EXPECT_EQ(session.menus.musicRoomCursor, 0);
+    EXPECT_EQ(session.menus.musicRoomPlaying, 0);
 }
 
 TEST_F(MusicRoomTest, OpeningRestartsTheTitleThemeAndBackLeaves) {
@@ -88,11 +89,11 @@ TEST_F(MusicRoomTest, OpeningRestartsTheTitleThemeAndBackLeaves) {
     Room({KEY_Z});
     EXPECT_EQ(HeadlessSoundPlayCount(titleMusic), titlePlays + 1);
     EXPECT_TRUE(IsSoundPlaying(titleMusic));
-    EXPECT_EQ(Scene, SCENE_MUSIC_ROOM);
+    EXPECT_EQ(session.play.Scene, SCENE_MUSIC_ROOM);
     Room();
     Tap(KEY_UP);            // "Back"
     Room({KEY_Z});
-    EXPECT_EQ(Scene, SCENE_TITLE);
+    EXPECT_EQ(session.play.Scene, SCENE_TITLE);
     EXPECT_TRUE(IsSoundPlaying(titleMusic));
 }
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/scenes.h"
 
@@ -29,19 +29,20 @@ TEST(NoAllocation, PlayFramesOfEachLoadoutAllocateNothing) {
     std::unique_ptr<GameWorld> world(new GameWorld());
     BuildGameWorld(*world);
     for (int loadout = 0; loadout < 2; loadout++) {
-        ResetGlobalGameState(*world);
-        Difficulty = DIFFICULTY_DIFFICULT;
-        Loadout = loadout;
+        ResetGameState();
+        BuildGameWorld(*world);
+        session.play.Difficulty = DIFFICULTY_DIFFICULT;
+        session.play.Loadout = loadout;
         StartGame(*world);
-        Scene = SCENE_PLAY;
+        session.play.Scene = SCENE_PLAY;
         long before = allocations.load();
-        for (int frame = 0; frame < 3000 && Scene == SCENE_PLAY; frame++) {
+        for (int frame = 0; frame < 3000 && session.play.Scene == SCENE_PLAY; frame++) {
             // Weave left and right while firing, deploying and bombing now and then.
-            for (int& k : KeyHoldTable) k = 0;
-            KeyHoldTable[KEY_Z] = frame + 1;
-            KeyHoldTable[(frame / 90) % 2 ? KEY_LEFT : KEY_RIGHT] = 1 + frame % 90;
-            if (frame % 400 == 100) KeyHoldTable[KEY_A] = 1;
-            if (frame % 700 == 350) KeyHoldTable[KEY_X] = 1;
+            for (int& k : session.KeyHoldTable) k = 0;
+            session.KeyHoldTable[KEY_Z] = frame + 1;
+            session.KeyHoldTable[(frame / 90) % 2 ? KEY_LEFT : KEY_RIGHT] = 1 + frame % 90;
+            if (frame % 400 == 100) session.KeyHoldTable[KEY_A] = 1;
+            if (frame % 700 == 350) session.KeyHoldTable[KEY_X] = 1;
             ClearScreen();
             RunScene(*world);
             PresentScreen();

@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Option menu: the list's slide-in, volumes acting at once on the music and effect tables, the
 // sample sound, defaults, leaving, and the help page.
 #include <memory>
@@ -11,13 +12,13 @@ struct OptionMenuTest : MenuFixture {
 
     void SetUp() override {
         MenuFixture::SetUp();
-        Scene = SCENE_OPTION;
+        session.play.Scene = SCENE_OPTION;
     }
 
     void Option(const std::vector<int>& keys = {}) {
         BeginFrame(keys);
         // As the shell's option scene does: leaving the menu re-creates the graphics.
-        if (OptionMenu()) ReloadGraphics(*world);
+        if (OptionMenu()) ReloadGraphics();
     }
     void OptionFrames(int n) {
         for (int i = 0; i < n; i++) Option();
@@ -45,10 +46,10 @@ TEST_F(OptionMenuTest, ListSlidesInWithoutInputForThirtyFrames) {
     EXPECT_EQ(HeadlessDraw(window).handle, FONT_LARGE);
     OptionFrames(18);
     Option({KEY_DOWN});     // n = 29
-    EXPECT_EQ(optionCursor, 0);
+    EXPECT_EQ(session.menus.optionCursor, 0);
     Option();
     Option({KEY_DOWN});     // n = 31
-    EXPECT_EQ(optionCursor, 1);
+    EXPECT_EQ(session.menus.optionCursor, 1);
     EXPECT_EQ(HeadlessDraw(FindText("Window Mode: Window")).x[0], 350);
     int bgm = FindText("BGM: 100%");
     ASSERT_GE(bgm, 0);
@@ -56,18 +57,18 @@ TEST_F(OptionMenuTest, ListSlidesInWithoutInputForThirtyFrames) {
     Option({KEY_UP});
     Option();
     Option({KEY_UP});
-    EXPECT_EQ(optionCursor, 5);     // wraps from "Window Mode" to "Back"
+    EXPECT_EQ(session.menus.optionCursor, 5);     // wraps from "Window Mode" to "Back"
 }
 
 TEST_F(OptionMenuTest, MusicVolumeActsAtOnceOnEveryMusicHandleOnly) {
     ToEntry(1);
     for (int i = 0; i < 3; i++) Tap(KEY_LEFT);
-    EXPECT_EQ(bgmVolume, 97);
+    EXPECT_EQ(session.settings.bgmVolume, 97);
     for (int handle : MusicTable) EXPECT_EQ(HeadlessSoundVolume(handle), 97 * 255 / 100);
     for (int handle : SeTable) EXPECT_EQ(HeadlessSoundVolume(handle), 255);
     // Held down, Left changes the volume once.
     for (int i = 0; i < 80; i++) Option({KEY_LEFT});
-    EXPECT_EQ(bgmVolume, 96);
+    EXPECT_EQ(session.settings.bgmVolume, 96);
     Option();
     EXPECT_GE(FindText("BGM:  96%"), 0);
 }
@@ -75,11 +76,11 @@ TEST_F(OptionMenuTest, MusicVolumeActsAtOnceOnEveryMusicHandleOnly) {
 TEST_F(OptionMenuTest, EffectVolumeStopsAtZeroAndHundred) {
     ToEntry(2);
     Tap(KEY_RIGHT);
-    EXPECT_EQ(seVolume, 100);
-    seVolume = 1;
+    EXPECT_EQ(session.settings.seVolume, 100);
+    session.settings.seVolume = 1;
     Tap(KEY_LEFT);
     Tap(KEY_LEFT);
-    EXPECT_EQ(seVolume, 0);
+    EXPECT_EQ(session.settings.seVolume, 0);
     for (int handle : SeTable) EXPECT_EQ(HeadlessSoundVolume(handle), 0);
     EXPECT_GE(FindText("SE:   0%"), 0);
     Tap(KEY_RIGHT);
@@ -103,25 +104,25 @@ TEST_F(OptionMenuTest, SampleSoundPlaysEverySixtyFramesOnSE) {
 TEST_F(OptionMenuTest, WindowModeTogglesAndDefaultRestoresEverything) {
     ToEntry(0);
     Tap(KEY_RIGHT);
-    EXPECT_EQ(windowMode, 0);
+    EXPECT_EQ(session.settings.windowMode, 0);
     EXPECT_GE(FindText("Window Mode: Full Screen"), 0);
     Tap(KEY_LEFT);
-    EXPECT_EQ(windowMode, 1);
+    EXPECT_EQ(session.settings.windowMode, 1);
     Tap(KEY_LEFT);
     Tap(KEY_DOWN);
     Tap(KEY_LEFT);
     Tap(KEY_DOWN);
     Tap(KEY_LEFT);
-    ASSERT_EQ(bgmVolume, 99);
-    ASSERT_EQ(seVolume, 99);
+    ASSERT_EQ(session.settings.bgmVolume, 99);
+    ASSERT_EQ(session.settings.seVolume, 99);
     Tap(KEY_DOWN);
     Tap(KEY_Z);                     // "Default"
-    EXPECT_EQ(windowMode, 1);
-    EXPECT_EQ(bgmVolume, 100);
-    EXPECT_EQ(seVolume, 100);
+    EXPECT_EQ(session.settings.windowMode, 1);
+    EXPECT_EQ(session.settings.bgmVolume, 100);
+    EXPECT_EQ(session.settings.seVolume, 100);
     for (int handle : MusicTable) EXPECT_EQ(HeadlessSoundVolume(handle), 255);
     for (int handle : SeTable) EXPECT_EQ(HeadlessSoundVolume(handle), 255);
-    EXPECT_EQ(Scene, SCENE_OPTION);
+    EXPECT_EQ(session.play.Scene, SCENE_OPTION);
 }
 
 // Leaving reloads every graphic; the test data directory has none, so the catalogue reports them.
@@ -131,25 +132,25 @@ TEST_F(OptionMenuTest, XAndBackLeaveTheSameWay) {
         ToEntry(viaBack ? 5 : 1);
         ASSERT_EQ(menuAssets.titleLogo, LOGO);
         Option({viaBack ? KEY_Z : KEY_X});
-        EXPECT_EQ(Scene, SCENE_TITLE);
+        EXPECT_EQ(session.play.Scene, SCENE_TITLE);
         EXPECT_NE(menuAssets.titleLogo, LOGO);     // the graphics were made again
-        EXPECT_EQ(optionCursor, 0);
-        EXPECT_EQ(optionCounter, 0);
-        EXPECT_EQ(helpShown, 0);
+        EXPECT_EQ(session.menus.optionCursor, 0);
+        EXPECT_EQ(session.menus.optionCounter, 0);
+        EXPECT_EQ(session.menus.helpShown, 0);
     }
 }
 
 TEST_F(OptionMenuTest, XBeforeTheEntriesStandIsIgnored) {
     OptionFrames(28);
     Option({KEY_X});
-    EXPECT_EQ(Scene, SCENE_OPTION);
+    EXPECT_EQ(session.play.Scene, SCENE_OPTION);
 }
 
 TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     ToEntry(4);
     Option({KEY_Z});
-    EXPECT_EQ(helpShown, 1);
-    EXPECT_EQ(optionCounter, 0);
+    EXPECT_EQ(session.menus.helpShown, 1);
+    EXPECT_EQ(session.menus.optionCounter, 0);
     Option();                               // n = 1
     // "操作方法" sliding in, yellow in the small font
     int heading = FindText("\x91\x80\x8d\xec\x95\xfb\x96\x40");
@@ -159,7 +160,7 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     EXPECT_EQ(HeadlessDraw(heading).handle, FONT_SMALL);
     for (int i = 0; i < 57; i++) Option();  // n = 58
     Option({KEY_Z});                        // n = 59: still sliding, ignored
-    EXPECT_EQ(helpShown, 1);
+    EXPECT_EQ(session.menus.helpShown, 1);
     Option();                               // n = 60
     // "十字キー･･･移動/メニューの選択" first, "M-Powerが40以下の時は自動で回復します。" last
     int first = FindText("\x8f\x5c\x8e\x9a\x83\x4c\x81\x5b\xa5\xa5\xa5\x88\xda\x93\xae/\x83\x81\x83\x6a\x83\x85\x81"
@@ -179,10 +180,10 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     }
     EXPECT_EQ(storyLines, 3);
     Option({KEY_X});
-    EXPECT_EQ(helpShown, 0);
-    EXPECT_EQ(optionCounter, 0);
-    EXPECT_EQ(optionCursor, 4);
-    EXPECT_EQ(Scene, SCENE_OPTION);         // X on the help page goes back to the list, not out
+    EXPECT_EQ(session.menus.helpShown, 0);
+    EXPECT_EQ(session.menus.optionCounter, 0);
+    EXPECT_EQ(session.menus.optionCursor, 4);
+    EXPECT_EQ(session.play.Scene, SCENE_OPTION);         // X on the help page goes back to the list, not out
 }
 
 }  // namespace

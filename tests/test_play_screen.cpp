@@ -11,7 +11,7 @@
 #include "enemies/enemy_slot.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "presentation/play_screen.h"
 #include "shell/asset_catalogue.h"
@@ -45,10 +45,11 @@ struct PlayScreenTest : ::testing::Test {
         playScreenAssets.panelFont = PANEL_FONT;
         playScreenAssets.enemyMarker = MARKER;
         portraitAssets.heroine = PORTRAIT;
-        ResetGlobalGameState(world);
+        ResetGameState();
+        BuildGameWorld(world);
         ResetPlayer(world.player, LOADOUT_SWORD);
-        Scene = SCENE_PLAY;
-        currentStage = 1;
+        session.play.Scene = SCENE_PLAY;
+        session.play.currentStage = 1;
         ClearScreen();
     }
 
@@ -135,7 +136,7 @@ TEST_F(PlayScreenTest, WorldLayersInOrder) {
 TEST_F(PlayScreenTest, DialogueBoxesComeLast) {
     char rows[DIALOGUE_ROWS][DIALOGUE_ROW_BYTES] = {"one", "two", ""};
     DialogueRecord& record = world.dialogues[2];
-    for (int r = 0; r < DIALOGUE_ROWS; r++) record.rows[r] = rows[r];
+    std::memcpy(record.rows, rows, sizeof rows);
     record.active = 1;
     world.player.bombTimer = 200;
     DrawWorld(world);
@@ -163,7 +164,7 @@ TEST_F(PlayScreenTest, BombDimmingAndCutInByTimer) {
     for (const CutInCase& c : cases) {
         ClearScreen();
         world.player.bombTimer = c.bombTimer;
-        Loadout = c.loadout;
+        session.play.Loadout = c.loadout;
         DrawWorld(world);
         const DrawCall& first = HeadlessDraw(0);
         EXPECT_EQ(HeadlessDrawCount() > 0 && first.op == DRAW_BOX && first.color == 0x555555u, c.dimmed)
@@ -206,8 +207,8 @@ TEST_F(PlayScreenTest, ScoresShowEightDigits) {
     };
     for (const DigitsCase& c : cases) {
         ClearScreen();
-        score = c.score;
-        hiscore[DIFFICULTY_EASY] = c.best;
+        session.play.score = c.score;
+        session.play.hiscore[DIFFICULTY_EASY] = c.best;
         DrawSidePanel(world);
         EXPECT_EQ(TextAt(555, 75), c.scoreText);
         EXPECT_EQ(TextAt(570, 110), c.bestText);
@@ -217,8 +218,8 @@ TEST_F(PlayScreenTest, ScoresShowEightDigits) {
 }
 
 TEST_F(PlayScreenTest, SidePanelInOrder) {
-    Difficulty = DIFFICULTY_DIFFICULT;
-    hiscore[DIFFICULTY_DIFFICULT] = 4242;
+    session.play.Difficulty = DIFFICULTY_DIFFICULT;
+    session.play.hiscore[DIFFICULTY_DIFFICULT] = 4242;
     world.player.lives = 3;
     world.player.bombs = 2;
     world.player.mPower = 57;
@@ -281,7 +282,7 @@ TEST_F(PlayScreenTest, SidePanelInOrder) {
 
 TEST_F(PlayScreenTest, StageTextsComeLast) {
     world.bosses[0].state = 1;
-    StageTimer = 100;
+    session.play.StageTimer = 100;
     DrawSidePanel(world);
     std::vector<int> marker = DrawsOf(MARKER);
     int title = FindText("STAGE 1");
@@ -291,12 +292,12 @@ TEST_F(PlayScreenTest, StageTextsComeLast) {
 }
 
 TEST_F(PlayScreenTest, PracticeShowsThePracticeBestOfTheStageAtTheLevel) {
-    practiceStage = 2;
-    currentStage = 2;
-    Difficulty = DIFFICULTY_NORMAL;
-    hiscore[DIFFICULTY_NORMAL] = 999;
-    practiceBest[2][DIFFICULTY_NORMAL] = 31337;
-    practiceBest[2][DIFFICULTY_EASY] = 1;
+    session.play.practiceStage = 2;
+    session.play.currentStage = 2;
+    session.play.Difficulty = DIFFICULTY_NORMAL;
+    session.play.hiscore[DIFFICULTY_NORMAL] = 999;
+    session.play.practiceBest[2][DIFFICULTY_NORMAL] = 31337;
+    session.play.practiceBest[2][DIFFICULTY_EASY] = 1;
     DrawSidePanel(world);
     EXPECT_EQ(TextAt(605, 55), "Practice");
     EXPECT_EQ(TextAt(570, 110), "00031337");

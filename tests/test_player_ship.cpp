@@ -1,3 +1,5 @@
+#include "play/game_session.h"
+#include "player/player_assets.h"
 // The ship: movement by keys and walls, hits with their grace window, lost lives, drift, game over,
 // the reset and the drawing of the ship and its hit effect.
 #include <cmath>
@@ -39,8 +41,8 @@ TEST_F(ShipTest, OneSubStepOfMovementByKeys) {
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int& k : KeyHoldTable) k = 0;
-        for (int key : c.keys) KeyHoldTable[key] = 7;
+        for (int& k : session.KeyHoldTable) k = 0;
+        for (int key : c.keys) session.KeyHoldTable[key] = 7;
         p.x = 235;
         p.y = 300;
         p.tilt = 0;
@@ -104,25 +106,25 @@ TEST_F(ShipTest, AHitCostsALifeAfterFifteenSubStepsWithRedFill) {
 
     ClearScreen();
     for (int i = 0; i < 14; i++) {
-        SubStep = i % 5;
+        session.play.SubStep = i % 5;
         UpdatePlayer(p);
-        EXPECT_EQ(lifeLostFlag, 0);
+        EXPECT_EQ(session.play.lifeLostFlag, 0);
     }
     EXPECT_EQ(p.lives, 3);
     EXPECT_EQ(p.deathTimer, 1);
     p.bombs = 1;
-    SubStep = 4;
+    session.play.SubStep = 4;
     UpdatePlayer(p);
     EXPECT_EQ(p.lives, 2);
-    EXPECT_EQ(missCount, 1);
-    EXPECT_EQ(lifeLostFlag, 1);
+    EXPECT_EQ(session.play.missCount, 1);
+    EXPECT_EQ(session.play.lifeLostFlag, 1);
     EXPECT_EQ(p.bombs, 3);
     EXPECT_EQ(p.invulnTimer, 179);
     EXPECT_EQ(p.deathTimer, -1);
     EXPECT_EQ(p.present, 1);
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdatePlayer(p);
-    EXPECT_EQ(lifeLostFlag, 0);
+    EXPECT_EQ(session.play.lifeLostFlag, 0);
 
     int fills = 0;
     for (int i = 0; i < HeadlessDrawCount(); i++) {
@@ -145,21 +147,21 @@ TEST_F(ShipTest, ABombInAnySubStepOfTheGraceWindowKeepsTheLife) {
         SCOPED_TRACE(wait);
         ResetPlayer(p, wait % 2);
         p.invulnTimer = 0;
-        missCount = 0;
-        KeyHoldTable[KEY_X] = 0;
+        session.play.missCount = 0;
+        session.KeyHoldTable[KEY_X] = 0;
         HitPlayer(p, 0.0);
         for (int i = 0; i < wait; i++) {
-            SubStep = i % 5;
+            session.play.SubStep = i % 5;
             UpdatePlayer(p);
         }
-        KeyHoldTable[KEY_X] = 1;
-        SubStep = wait % 5;
+        session.KeyHoldTable[KEY_X] = 1;
+        session.play.SubStep = wait % 5;
         UpdatePlayer(p);
         EXPECT_EQ(p.bombActive, 1);
         EXPECT_EQ(p.deathTimer, -1);
         for (int i = 0; i < 20; i++) UpdatePlayer(p);
         EXPECT_EQ(p.lives, 3);
-        EXPECT_EQ(missCount, 0);
+        EXPECT_EQ(session.play.missCount, 0);
         EXPECT_EQ(p.bombs, 2);
     }
 }
@@ -196,9 +198,9 @@ TEST_F(ShipTest, LosingTheLastLifeEndsTheGameAndHandsOverAfter599SubSteps) {
     for (const Case& c : cases) {
         ResetPlayer(p, LOADOUT_SWORD);
         p.invulnTimer = 0;
-        practiceStage = c.practice;
-        Scene = SCENE_PLAY;
-        missCount = 0;
+        session.play.practiceStage = c.practice;
+        session.play.Scene = SCENE_PLAY;
+        session.play.missCount = 0;
         p.lives = 1;
         p.shotLive[4][3] = 1;
         p.deployActive[6] = 1;
@@ -206,7 +208,7 @@ TEST_F(ShipTest, LosingTheLastLifeEndsTheGameAndHandsOverAfter599SubSteps) {
         HitPlayer(p, 0.0);
         int steps = 0;
         while (p.present == 1 && steps < 100) {
-            SubStep = steps++ % 5;
+            session.play.SubStep = steps++ % 5;
             UpdatePlayer(p);
         }
         ASSERT_EQ(steps, 15);
@@ -216,15 +218,15 @@ TEST_F(ShipTest, LosingTheLastLifeEndsTheGameAndHandsOverAfter599SubSteps) {
         EXPECT_EQ(p.deployActive[6], 0);
         EXPECT_EQ(p.subLive[6][9], 0);
         for (int i = 0; i < 598; i++) {
-            SubStep = steps++ % 5;
+            session.play.SubStep = steps++ % 5;
             UpdatePlayer(p);
         }
-        EXPECT_EQ(Scene, SCENE_PLAY);
-        SubStep = steps++ % 5;
+        EXPECT_EQ(session.play.Scene, SCENE_PLAY);
+        session.play.SubStep = steps++ % 5;
         UpdatePlayer(p);
-        EXPECT_EQ(Scene, c.scene);
+        EXPECT_EQ(session.play.Scene, c.scene);
         for (int i = 0; i < 50; i++) UpdatePlayer(p);
-        EXPECT_EQ(missCount, 1);
+        EXPECT_EQ(session.play.missCount, 1);
         EXPECT_EQ(p.present, 0);
     }
 }
@@ -232,7 +234,7 @@ TEST_F(ShipTest, LosingTheLastLifeEndsTheGameAndHandsOverAfter599SubSteps) {
 TEST_F(ShipTest, ResetSetsMPowerByStageAndKeepsTheFireCounter) {
     const int expected[4] = {33, 0, 50, 70};  // stage 0 leaves the gauge alone
     for (int stage = 0; stage <= 3; stage++) {
-        currentStage = stage;
+        session.play.currentStage = stage;
         p.mPower = 33;
         p.fireCounter = 17;
         p.lives = 0;
@@ -256,13 +258,13 @@ TEST_F(ShipTest, ResetSetsMPowerByStageAndKeepsTheFireCounter) {
 }
 
 TEST_F(ShipTest, DrawsTheAnimatedShipHalfTransparentWhileInvulnerableWithItsHitCircle) {
-    for (int i = 0; i < 12; i++) p.shipCells[i] = 100 + i;
+    for (int i = 0; i < 12; i++) playerAssets.shipCells[i] = 100 + i;
     struct Case {
         int frame, tilt, invuln, cell, blend;
     } cases[] = {{0, 1, 0, 1, BLEND_NONE}, {13, 2, 5, 8, BLEND_ALPHA}, {23, 0, 0, 9, BLEND_NONE},
                  {24, 1, 150, 1, BLEND_ALPHA}};
     for (const Case& c : cases) {
-        playFrameCounter = c.frame;
+        session.play.playFrameCounter = c.frame;
         p.tilt = c.tilt;
         p.invulnTimer = c.invuln;
         p.x = 100.9;
@@ -318,7 +320,7 @@ TEST_F(ShipTest, HitEffectRingsGrowFadeAndVanishAfterTimer31) {
 }
 
 TEST_F(ShipTest, DuringDialogueTheShipMovesButNothingElseRuns) {
-    freezeFlag = 1;
+    session.play.freezeFlag = 1;
     p.mPower = 30;
     p.fireCounter = 10;
     p.mpRecoveryCounter = 600;
@@ -332,7 +334,7 @@ TEST_F(ShipTest, DuringDialogueTheShipMovesButNothingElseRuns) {
     EXPECT_EQ(ActiveDeployments(), 0);
     EXPECT_EQ(p.bombActive, 0);
     EXPECT_EQ(p.mPower, 30);
-    freezeFlag = 0;
+    session.play.freezeFlag = 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "play/game_session.h"
 
 TEST(Random, DrawsStayInRangeAndCoverIt) {
     SeedRandom(7);

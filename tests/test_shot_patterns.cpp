@@ -8,6 +8,7 @@
 #include "enemy_fixtures.h"
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ const double AIM = std::atan2(300.0, 0.0);
 
 // The pattern step of every sub-step of one displayed frame (the body does not move here).
 void RunPatternFrame(EnemySlot& slot) {
-    for (SubStep = 0; SubStep <= LAST_SUB_STEP; SubStep++) RunShotPattern(slot);
-    SubStep = 0;
+    for (session.play.SubStep = 0; session.play.SubStep <= LAST_SUB_STEP; session.play.SubStep++) RunShotPattern(slot);
+    session.play.SubStep = 0;
 }
 
 int LiveBullets(const EnemySlot& s) {
@@ -237,7 +238,7 @@ TEST(ShotPatterns, DeathRingOnlyOnDestructionAndOnlyOnce) {
         RunPatternFrame(*slot);
         slot->hp = 0;
         slot->state = 0;
-        SubStep = 0;
+        session.play.SubStep = 0;
         RunShotPattern(*slot);
         EXPECT_EQ(LiveBullets(*slot), 30 + 5 * d);
         EXPECT_EQ(slot->bulletSprite[60], 51);
@@ -315,7 +316,7 @@ TEST(ShotPatterns, HomingCurvesPassWhereThePlayerWas) {
         slot->targetY = 500;
         while (slot->curveAge[0] < c.span) {
             UpdateEnemySlot(*slot);
-            SubStep = (SubStep + 1) % 5;
+            session.play.SubStep = (session.play.SubStep + 1) % 5;
         }
         const double* r = slot->shotContext.patternMemory;
         EXPECT_NEAR(r[4], 300, 1e-9);

@@ -7,6 +7,7 @@
 #include "presentation/stage_background.h"
 #include "presentation/stage_texts.h"
 #include "shell/scenes.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -18,21 +19,21 @@ struct StageBackgroundTest : MenuFixture {
         MenuFixture::SetUp();
         const int models[4] = {CITY, SEA, CORRIDOR, HALL};
         for (int i = 0; i < 4; i++) playScreenAssets.models[i] = models[i];
-        currentStage = 1;
+        session.play.currentStage = 1;
         ResetBackground();
     }
     // Play frames from StageTimer = from to to inclusive, as the play scene would run them.
     static void RunFrames(int stage, int from, int to) {
-        currentStage = stage;
+        session.play.currentStage = stage;
         for (int t = from; t <= to; t++) {
-            StageTimer = t;
+            session.play.StageTimer = t;
             UpdateBackground();
         }
     }
     // Draws the background at this stage and time; the draw record holds just its calls.
     static void DrawAt(int stage, int t) {
-        currentStage = stage;
-        StageTimer = t;
+        session.play.currentStage = stage;
+        session.play.StageTimer = t;
         ClearScreen();
         DrawBackground();
     }
@@ -53,22 +54,22 @@ struct StageBackgroundTest : MenuFixture {
         return handles;
     }
     static void ExpectCamera(double x, double y, double z) {
-        EXPECT_NEAR(backgroundCamera.x, x, 1e-3);
-        EXPECT_NEAR(backgroundCamera.y, y, 1e-3);
-        EXPECT_NEAR(backgroundCamera.z, z, 1e-3);
+        EXPECT_NEAR(session.presentation.backgroundCamera.x, x, 1e-3);
+        EXPECT_NEAR(session.presentation.backgroundCamera.y, y, 1e-3);
+        EXPECT_NEAR(session.presentation.backgroundCamera.z, z, 1e-3);
     }
 };
 
 TEST_F(StageBackgroundTest, ResetClearsTheStateTheThemeAndTheCamera) {
-    backgroundState = {700, 1.0, 2.0, 3.0};
-    backgroundCamera = {1, 2, 3};
-    currentTrack = 2;
+    session.presentation.backgroundState = {700, 1.0, 2.0, 3.0};
+    session.presentation.backgroundCamera = {1, 2, 3};
+    session.play.currentTrack = 2;
     ResetBackground();
-    EXPECT_EQ(backgroundState.scrollOffset, 0);
-    EXPECT_EQ(backgroundState.swingAngle, 0.0);
-    EXPECT_EQ(backgroundState.tiltAngle, 0.0);
-    EXPECT_EQ(backgroundState.corridorRoll, 0.0);
-    EXPECT_EQ(currentTrack, -1);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 0);
+    EXPECT_EQ(session.presentation.backgroundState.swingAngle, 0.0);
+    EXPECT_EQ(session.presentation.backgroundState.tiltAngle, 0.0);
+    EXPECT_EQ(session.presentation.backgroundState.corridorRoll, 0.0);
+    EXPECT_EQ(session.play.currentTrack, -1);
     ExpectCamera(235, 300, -200);
 }
 
@@ -80,65 +81,65 @@ TEST_F(StageBackgroundTest, ScrollWrapsPastEachStagesLimit) {
         ResetBackground();
         const int framesToLimit = c.limit / c.step;
         RunFrames(c.stage, 100, 100 + framesToLimit - 1);
-        EXPECT_EQ(backgroundState.scrollOffset, c.limit) << "stage " << c.stage;   // the limit itself stays
+        EXPECT_EQ(session.presentation.backgroundState.scrollOffset, c.limit) << "stage " << c.stage;   // the limit itself stays
         RunFrames(c.stage, 200, 200);
-        EXPECT_EQ(backgroundState.scrollOffset, 0) << "stage " << c.stage;
+        EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 0) << "stage " << c.stage;
         RunFrames(c.stage, 201, 201);
-        EXPECT_EQ(backgroundState.scrollOffset, c.step) << "stage " << c.stage;
+        EXPECT_EQ(session.presentation.backgroundState.scrollOffset, c.step) << "stage " << c.stage;
     }
 }
 
 TEST_F(StageBackgroundTest, StageThreeScrollSpeedsUpThenStopsAtTheHall) {
     RunFrames(3, 8699, 8699);
-    EXPECT_EQ(backgroundState.scrollOffset, 50);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 50);
     RunFrames(3, 8700, 8700);
-    EXPECT_EQ(backgroundState.scrollOffset, 130);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 130);
     RunFrames(3, 9099, 9099);
-    EXPECT_EQ(backgroundState.scrollOffset, 210);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 210);
     RunFrames(3, 9100, 9400);
-    EXPECT_EQ(backgroundState.scrollOffset, 210);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 210);
 }
 
 TEST_F(StageBackgroundTest, CityCameraTurnsThirtyDegreesAndBackThenSwingsRoundTwice) {
     RunFrames(1, 0, 2999);
     ExpectCamera(235, 300, -200);
-    EXPECT_EQ(backgroundState.swingAngle, 0.0);
+    EXPECT_EQ(session.presentation.backgroundState.swingAngle, 0.0);
     RunFrames(1, 3000, 3199);
-    EXPECT_NEAR(backgroundState.swingAngle, -200 * 0.0026179933333333335, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, -200 * 0.0026179933333333335, NEAR);
     ExpectCamera(135.0, 300, -173.205);     // 30 degrees to the left
     RunFrames(1, 3200, 4099);
     ExpectCamera(135.0, 300, -173.205);     // stays between the windows
     RunFrames(1, 4100, 4299);
     ExpectCamera(235, 300, -200);
     RunFrames(1, 4300, 6600);
-    EXPECT_NEAR(backgroundState.swingAngle, 201 * 0.01570796, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, 201 * 0.01570796, NEAR);
     RunFrames(1, 6601, 7450);
     const double s = 402 * 0.01570796;      // just past a whole turn
-    EXPECT_NEAR(backgroundState.swingAngle, s, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, s, NEAR);
     ExpectCamera(235 + 200 * std::sin(s), 300, -200 * std::cos(s));
-    EXPECT_GT(backgroundCamera.x, 235);
+    EXPECT_GT(session.presentation.backgroundCamera.x, 235);
 }
 
 TEST_F(StageBackgroundTest, HeldTimerKeepsAWindowRunning) {
     // The stage 1 boss holds StageTimer at 7202, outside any window: the camera stays put.
     RunFrames(1, 7202, 7202);
     for (int i = 0; i < 300; i++) UpdateBackground();
-    EXPECT_EQ(backgroundState.swingAngle, 0.0);
+    EXPECT_EQ(session.presentation.backgroundState.swingAngle, 0.0);
     // The last boss holds it above 9100: the camera keeps circling the hall at radius 400.
     RunFrames(3, 9150, 9150);
     for (int i = 0; i < 999; i++) UpdateBackground();
     const double s = 1000 * 0.0026179933333333335;
-    EXPECT_NEAR(backgroundState.swingAngle, s, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, s, NEAR);
     ExpectCamera(235 + 400 * std::sin(s), 350, -400 * std::cos(s));
-    EXPECT_NEAR(backgroundState.corridorRoll, 1000 * 0.00392699, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.corridorRoll, 1000 * 0.00392699, NEAR);
 }
 
 TEST_F(StageBackgroundTest, SeaCameraTiltsUpAndBack) {
     RunFrames(2, 0, 5099);
-    EXPECT_NEAR(backgroundState.tiltAngle, 200 * 0.0026179933333333335, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.tiltAngle, 200 * 0.0026179933333333335, NEAR);
     ExpectCamera(235, 400.0, -173.205);
     RunFrames(2, 5100, 9549);
-    EXPECT_NEAR(backgroundState.tiltAngle, 0.0, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.tiltAngle, 0.0, NEAR);
     ExpectCamera(235, 300, -200);
 }
 
@@ -147,12 +148,12 @@ TEST_F(StageBackgroundTest, BaseSwingsAndCorridorRoll) {
     ExpectCamera(235 + 200 * std::sin(200 * 0.0026179933333333335), 300,
                  -200 * std::cos(200 * 0.0026179933333333335));
     RunFrames(3, 4400, 5699);
-    EXPECT_NEAR(backgroundState.swingAngle, -200 * 0.0026179933333333335, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, -200 * 0.0026179933333333335, NEAR);
     RunFrames(3, 5700, 6899);
-    EXPECT_EQ(backgroundState.corridorRoll, 0.0);
+    EXPECT_EQ(session.presentation.backgroundState.corridorRoll, 0.0);
     RunFrames(3, 6900, 6999);
-    EXPECT_NEAR(backgroundState.swingAngle, 0.0, NEAR);
-    EXPECT_NEAR(backgroundState.corridorRoll, 100 * 0.00392699, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.swingAngle, 0.0, NEAR);
+    EXPECT_NEAR(session.presentation.backgroundState.corridorRoll, 100 * 0.00392699, NEAR);
     RunFrames(3, 7000, 9100);
     ExpectCamera(235, 300, -200);            // the hall circle starts after 9100
     RunFrames(3, 9101, 9101);
@@ -161,15 +162,15 @@ TEST_F(StageBackgroundTest, BaseSwingsAndCorridorRoll) {
 
 TEST_F(StageBackgroundTest, AStageChangeKeepsTheCameraAndScroll) {
     RunFrames(1, 0, 7759);
-    const BackgroundState end = backgroundState;
+    const BackgroundState end = session.presentation.backgroundState;
     RunFrames(2, 0, 0);
-    EXPECT_EQ(backgroundState.swingAngle, end.swingAngle);
-    EXPECT_EQ(backgroundState.scrollOffset, end.scrollOffset + 25 > 2000 ? 0 : end.scrollOffset + 25);
+    EXPECT_EQ(session.presentation.backgroundState.swingAngle, end.swingAngle);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, end.scrollOffset + 25 > 2000 ? 0 : end.scrollOffset + 25);
     ExpectCamera(235 + 200 * std::sin(end.swingAngle), 300, -200 * std::cos(end.swingAngle));
 }
 
 TEST_F(StageBackgroundTest, CopiesAndFillsOfEachStage) {
-    backgroundState.scrollOffset = 120;
+    session.presentation.backgroundState.scrollOffset = 120;
     DrawAt(1, 100);
     ASSERT_GT(HeadlessDrawCount(), 0);
     EXPECT_EQ(HeadlessDraw(0).op, DRAW_BOX);
@@ -249,58 +250,58 @@ TEST_F(StageBackgroundTest, FadesComeAfterTheModels) {
 
 TEST_F(StageBackgroundTest, PlayFramesUpdateItAndPauseFramesOnlyDrawIt) {
     std::unique_ptr<GameWorld> world(NewBuiltWorld());
-    practiceStage = 0;
+    session.play.practiceStage = 0;
     BeginGame(*world);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
     for (int i = 0; i < 3; i++) {
         BeginFrame({});
         RunScene(*world);
     }
-    EXPECT_EQ(backgroundState.scrollOffset, 90);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 90);
     EXPECT_EQ(HeadlessDraw(0).color, 0x00CCCCu);    // the background is the first thing drawn
     EXPECT_EQ(HeadlessDraw(1).op, DRAW_MODEL);
     BeginFrame({KEY_ESCAPE});
     RunScene(*world);
-    ASSERT_EQ(Scene, SCENE_PAUSE);
+    ASSERT_EQ(session.play.Scene, SCENE_PAUSE);
     for (int i = 0; i < 5; i++) {
         BeginFrame({});
         RunScene(*world);
     }
-    EXPECT_EQ(backgroundState.scrollOffset, 120);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 120);
     EXPECT_EQ(ModelDraws().size(), 5u);
     EXPECT_EQ(HeadlessDraw(0).color, 0x00CCCCu);
-    Scene = SCENE_CONTINUE;
+    session.play.Scene = SCENE_CONTINUE;
     BeginFrame({});
     RunScene(*world);
-    EXPECT_EQ(backgroundState.scrollOffset, 120);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 120);
     EXPECT_EQ(ModelDraws().size(), 5u);
 }
 
 TEST_F(StageBackgroundTest, RetryResetsTheBackgroundAndTheTheme) {
     std::unique_ptr<GameWorld> world(NewBuiltWorld());
-    practiceStage = 0;
+    session.play.practiceStage = 0;
     BeginGame(*world);
     for (int i = 0; i < 5; i++) playScreenAssets.stageMusic[i] = MusicTable[1 + i];
     RunFrames(1, 0, 3100);
     const int theme = playScreenAssets.stageMusic[0];
     PlaySound(theme, PLAY_LOOP);
-    currentTrack = 0;
-    Scene = SCENE_PAUSE;
-    pauseCursor = 1;
-    pauseConfirm = 1;
+    session.play.currentTrack = 0;
+    session.play.Scene = SCENE_PAUSE;
+    session.menus.pauseCursor = 1;
+    session.menus.pauseConfirm = 1;
     BeginFrame({KEY_Z});
     RunScene(*world);
-    ASSERT_EQ(Scene, SCENE_PLAY);
-    EXPECT_EQ(backgroundState.scrollOffset, 0);
-    EXPECT_EQ(backgroundState.swingAngle, 0.0);
-    EXPECT_EQ(currentTrack, -1);
+    ASSERT_EQ(session.play.Scene, SCENE_PLAY);
+    EXPECT_EQ(session.presentation.backgroundState.scrollOffset, 0);
+    EXPECT_EQ(session.presentation.backgroundState.swingAngle, 0.0);
+    EXPECT_EQ(session.play.currentTrack, -1);
     EXPECT_FALSE(IsSoundPlaying(theme));
     ExpectCamera(235, 300, -200);
     // The next play frame starts the stage theme again from its beginning.
     const int plays = HeadlessSoundPlayCount(theme);
     BeginFrame({});
     RunScene(*world);
-    EXPECT_EQ(currentTrack, 0);
+    EXPECT_EQ(session.play.currentTrack, 0);
     EXPECT_EQ(HeadlessSoundPlayCount(theme), plays + 1);
 }
 

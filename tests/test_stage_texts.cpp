@@ -5,7 +5,7 @@
 
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "presentation/stage_texts.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
@@ -21,14 +21,14 @@ struct StageTextsTest : ::testing::Test {
         std::string dir = MakeTempDir();
         WriteTextFile(dir + "/theme.mp3", "ID3");
         for (int& handle : playScreenAssets.stageMusic) handle = LoadSound((dir + "/theme.mp3").c_str());
-        ResetGlobalGameState();
-        Scene = SCENE_PLAY;
+        ResetGameState();
+        session.play.Scene = SCENE_PLAY;
         player.lives = 2;
         player.bombs = 1;
     }
     // A frame's call as the play frame makes it, returning the texts drawn.
     std::string Frame(int t) {
-        StageTimer = t;
+        session.play.StageTimer = t;
         ClearScreen();
         DrawStageTexts(player);
         std::string texts;
@@ -42,35 +42,35 @@ struct StageTextsTest : ::testing::Test {
 
 TEST_F(StageTextsTest, ClearBonusByStageAndLevel) {
     const int bonus[3][4] = {{0, 50000, 100000, 150000}, {0, 60000, 120000, 180000}, {0, 70000, 140000, 210000}};
-    practiceStage = 1;  // practice: stage 3 pays only its clear bonus
+    session.play.practiceStage = 1;  // practice: stage 3 pays only its clear bonus
     for (int d = 0; d < 3; d++)
         for (int stage = 1; stage <= 3; stage++) {
-            Difficulty = d;
-            currentStage = stage;
-            score = 0;
-            stageBonusPaidAt = -1;
+            session.play.Difficulty = d;
+            session.play.currentStage = stage;
+            session.play.score = 0;
+            session.play.stageBonusPaidAt = -1;
             const int time = stage == 1 ? 7500 : stage == 2 ? 9600 : 9800;
             Frame(time - 1);
-            EXPECT_EQ(score, 0);
+            EXPECT_EQ(session.play.score, 0);
             std::string texts = Frame(time);
-            EXPECT_EQ(score, bonus[d][stage]) << d << " " << stage;
+            EXPECT_EQ(session.play.score, bonus[d][stage]) << d << " " << stage;
             EXPECT_NE(texts.find("Stage Clear!!"), std::string::npos);
             Frame(time + 1);
-            EXPECT_EQ(score, bonus[d][stage]);
+            EXPECT_EQ(session.play.score, bonus[d][stage]);
         }
 }
 
 TEST_F(StageTextsTest, FinalTallyAddsLivesAndBombsOnceEvenWhenPausedAtTheBonusTime) {
-    Difficulty = DIFFICULTY_DIFFICULT;
-    currentStage = 3;
-    Scene = SCENE_PAUSE;
+    session.play.Difficulty = DIFFICULTY_DIFFICULT;
+    session.play.currentStage = 3;
+    session.play.Scene = SCENE_PAUSE;
     Frame(9800);
     Frame(9800);
-    EXPECT_EQ(score, 0);  // the pause screen's call adds nothing
-    Scene = SCENE_PLAY;   // resumed: the pause menu's last frame and the next play frame both draw
+    EXPECT_EQ(session.play.score, 0);  // the pause screen's call adds nothing
+    session.play.Scene = SCENE_PLAY;   // resumed: the pause menu's last frame and the next play frame both draw
     std::string texts = Frame(9800);
     Frame(9800);
-    EXPECT_EQ(score, 210000 + 200000 + 40000);
+    EXPECT_EQ(session.play.score, 210000 + 200000 + 40000);
     EXPECT_NE(texts.find("Congratulations!!"), std::string::npos);
     EXPECT_NE(texts.find("Life Bonus(\x81\x7e" "2): 200000"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Bomb Bonus(\x81\x7e" "1):  40000"), std::string::npos) << texts;
@@ -78,19 +78,19 @@ TEST_F(StageTextsTest, FinalTallyAddsLivesAndBombsOnceEvenWhenPausedAtTheBonusTi
 }
 
 TEST_F(StageTextsTest, OneUpShowsFor120FramesInAnyScene) {
-    currentStage = 1;
-    extendTimer = 120;
+    session.play.currentStage = 1;
+    session.play.extendTimer = 120;
     int shown = 0;
     for (int i = 0; i < 200; i++) {
-        Scene = i % 2 ? SCENE_PLAY : SCENE_PAUSE;
+        session.play.Scene = i % 2 ? SCENE_PLAY : SCENE_PAUSE;
         shown += Frame(1000).find("1UP!") != std::string::npos;
     }
     EXPECT_EQ(shown, 120);
-    EXPECT_EQ(extendTimer, 0);
+    EXPECT_EQ(session.play.extendTimer, 0);
 }
 
 TEST_F(StageTextsTest, StageTitleAndFadeToWhite) {
-    currentStage = 3;
+    session.play.currentStage = 3;
     EXPECT_EQ(Frame(59).find("STAGE FINAL"), std::string::npos);
     EXPECT_NE(Frame(60).find("STAGE FINAL"), std::string::npos);
     EXPECT_NE(Frame(299).find("STAGE FINAL"), std::string::npos);
@@ -107,12 +107,12 @@ TEST_F(StageTextsTest, ThemeFollowsTheBossAndStopsAtTheTitle) {
         int stage, t, track;
     } cases[] = {{1, 7201, 0}, {1, 7202, 3}, {2, 9301, 1}, {2, 9302, 3}, {3, 9501, 2}, {3, 9502, 4}};
     for (const Case& c : cases) {
-        currentStage = c.stage;
+        session.play.currentStage = c.stage;
         Frame(c.t);
-        EXPECT_EQ(currentTrack, c.track) << c.stage << " " << c.t;
+        EXPECT_EQ(session.play.currentTrack, c.track) << c.stage << " " << c.t;
         for (int i = 0; i < 5; i++) EXPECT_EQ(IsSoundPlaying(playScreenAssets.stageMusic[i]), i == c.track);
     }
-    Scene = SCENE_TITLE;
+    session.play.Scene = SCENE_TITLE;
     Frame(100);
     for (int i = 0; i < 5; i++) EXPECT_FALSE(IsSoundPlaying(playScreenAssets.stageMusic[i]));
 }

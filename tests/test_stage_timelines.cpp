@@ -7,6 +7,7 @@
 #include <string>
 
 #include "enemies/stage_timelines.h"
+#include "play/game_session.h"
 #include "enemy_fixtures.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(StageTimelines, SetUpWritesRowsBossesAndLevelHitPoints) {
     for (EnemySlot& slot : world->enemies) ResetEnemySlot(slot);
     for (BossSlot& slot : world->bosses) ResetBossSlot(slot);
     world->enemies[99].bulletLive[5] = 1;
-    currentStage = 1;
+    session.play.currentStage = 1;
     SetUpStageEnemies(*world);
     EXPECT_EQ(world->enemies[99].bulletLive[5], 0);      // everything in flight is wiped
     EXPECT_EQ(world->enemies[99].spawnTime, -1);
@@ -125,7 +126,7 @@ TEST(StageTimelines, SetUpWritesRowsBossesAndLevelHitPoints) {
 TEST(StageTimelines, StageThreeOverridesAndBosses) {
     ResetGlobals(0);
     auto world = NewWorld();
-    currentStage = 3;
+    session.play.currentStage = 3;
     SetUpStageEnemies(*world);
     int smallQ = 0, richO = 0;
     for (const EnemySlot& e : world->enemies) {

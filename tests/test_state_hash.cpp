@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/state_hash.h"
 #include "test_support.h"
@@ -59,14 +59,8 @@ TEST(StateHash, WalkCoversEveryFieldOfEveryRecord) {
     ExpectFullCoverage<Item>([](const Item& i, Coverage& c) { VisitItem(i, c); }, "Item");
     ExpectFullCoverage<HitEffectPool>([](const HitEffectPool& h, Coverage& c) { VisitHitEffects(h, c); },
                                       "HitEffectPool");
-    // The text pointers are read but not followed here (they hold 0xFF bytes, not buffers).
-    ExpectFullCoverage<DialogueRecord>(
-        [](DialogueRecord& d, Coverage& c) {
-            for (char*& line : d.lines) line = nullptr;
-            for (char*& row : d.rows) row = nullptr;
-            VisitDialogueRecord(d, c);
-        },
-        "DialogueRecord");
+    ExpectFullCoverage<DialogueRecord>([](const DialogueRecord& d, Coverage& c) { VisitDialogueRecord(d, c); },
+                                       "DialogueRecord");
 }
 
 class StateHashTest : public ::testing::Test {
@@ -77,7 +71,6 @@ protected:
         StartGame(*world);
         before = HashGameState(*world);
     }
-    void TearDown() override { FreeGameWorld(*world); }
 };
 
 TEST_F(StateHashTest, SeesLiveStateButNotTheLanguageOfDialogueText) {
@@ -93,26 +86,19 @@ TEST_F(StateHashTest, SeesLiveStateButNotTheLanguageOfDialogueText) {
     world->dialogues[1].lines[3][10] ^= 1;
     EXPECT_EQ(HashGameState(*world), before);
     world->dialogues[1].lines[3][10] ^= 1;
-    score += 1;
+    session.play.score += 1;
     EXPECT_NE(HashGameState(*world), before);
-    score -= 1;
+    session.play.score -= 1;
 }
 
-TEST_F(StateHashTest, IgnoresDeadLeftoversHandlesBufferAddressesAndHighScores) {
+TEST_F(StateHashTest, IgnoresDeadLeftoversPortraitsAndHighScores) {
     world->enemies[9].bulletX[3] = 123.0;          // a dead bullet
     world->items.items[4].vx = 9.0;                 // a dead item
     world->hitEffects.x[8] = 77;                    // a dead spark
-    world->player.shotImage = 999;                  // asset handles
-    world->player.shipCells[2] = 31;
-    world->dialogues[0].portrait[1] = 44;
-    hiscore[1] += 5;
-    char* moved = new char[DIALOGUE_LINE_BYTES];
-    std::memcpy(moved, world->dialogues[2].lines[0], DIALOGUE_LINE_BYTES);
-    std::swap(moved, world->dialogues[2].lines[0]);
+    world->dialogues[0].portrait[1] = 4;            // which picture a dialogue shows
+    session.play.hiscore[1] += 5;
     EXPECT_EQ(HashGameState(*world), before);
-    std::swap(moved, world->dialogues[2].lines[0]);
-    delete[] moved;
-    hiscore[1] -= 5;
+    session.play.hiscore[1] -= 5;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "player/weapon_geometry.h"
+#include "play/game_session.h"
+#include "player/player_assets.h"
 #include "player_fixture.h"
 
 namespace {
@@ -36,36 +38,36 @@ TEST_F(SubWeaponTest, DeploymentRules) {
         p.deployActive[0] = 1;  // the next free one is taken
         p.x = 111;
         p.y = 222;
-        subWeaponUses = 4;
-        KeyHoldTable[KEY_A] = c.aCount;
-        KeyHoldTable[KEY_S] = c.sCount;
-        SubStep = c.subStep;
-        currentStage = c.stage;
-        StageTimer = c.timer;
+        session.play.subWeaponUses = 4;
+        session.KeyHoldTable[KEY_A] = c.aCount;
+        session.KeyHoldTable[KEY_S] = c.sCount;
+        session.play.SubStep = c.subStep;
+        session.play.currentStage = c.stage;
+        session.play.StageTimer = c.timer;
         UpdateSubWeapons(p);
         EXPECT_EQ(p.deployActive[1], c.deployed);
         EXPECT_EQ(ActiveDeployments(), 1 + c.deployed);
         EXPECT_EQ(p.mPower, c.mPower - 20 * c.deployed);
-        EXPECT_EQ(subWeaponUses, 4 + c.deployed);
-        EXPECT_EQ(subWeaponDeployedFlag, c.deployed);
+        EXPECT_EQ(session.play.subWeaponUses, 4 + c.deployed);
+        EXPECT_EQ(session.play.subWeaponDeployedFlag, c.deployed);
         if (c.deployed) {
             EXPECT_EQ(p.deployX[1], 111);
             EXPECT_EQ(p.deployY[1], 222);
         }
     }
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateSubWeapons(p);
-    EXPECT_EQ(subWeaponDeployedFlag, 0);
+    EXPECT_EQ(session.play.subWeaponDeployedFlag, 0);
 }
 
 TEST_F(SubWeaponTest, WithAllTenDeployedAPressIsIgnoredAndCostsNothing) {
     for (int& a : p.deployActive) a = 1;
     p.mPower = 60;
-    KeyHoldTable[KEY_A] = 1;
-    SubStep = LAST_SUB_STEP;
+    session.KeyHoldTable[KEY_A] = 1;
+    session.play.SubStep = LAST_SUB_STEP;
     UpdateSubWeapons(p);
     EXPECT_EQ(p.mPower, 60);
-    EXPECT_EQ(subWeaponUses, 0);
+    EXPECT_EQ(session.play.subWeaponUses, 0);
 }
 
 TEST_F(SubWeaponTest, HomingTargetIsTheNearestOfferAndTheFirstOnATie) {
@@ -98,7 +100,7 @@ TEST_F(SubWeaponTest, KnivesLaunchEveryFiveFramesAndSteerAtTheDeploymentsTarget)
     p.deployX[2] = 200;
     p.deployY[2] = 400;
     p.deployTimer[2] = 3;
-    SubStep = LAST_SUB_STEP;
+    session.play.SubStep = LAST_SUB_STEP;
     UpdateSubWeapons(p);
     EXPECT_EQ(LiveKnives(2), 0);
     EXPECT_EQ(p.deployTimer[2], 4);
@@ -123,7 +125,7 @@ TEST_F(SubWeaponTest, KnivesLaunchEveryFiveFramesAndSteerAtTheDeploymentsTarget)
     EXPECT_DOUBLE_EQ(p.subX[2][0], kx + std::cos(a) * 4);
     // A target exactly 1000 away does not count.
     p.homingDist[2] = 1000;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateSubWeapons(p);
     EXPECT_EQ(p.subAngle[2][0], -HALF_PI);
 }
@@ -158,12 +160,12 @@ TEST_F(SubWeaponTest, UpperLaserLasts480FramesWithItsWidthRamp) {
     p.deployX[0] = 150;
     p.deployY[0] = 450;
     p.deployTimer[0] = 479;
-    SubStep = 0;
+    session.play.SubStep = 0;
     UpdateSubWeapons(p);
     EXPECT_EQ(p.subLive[0][0], 1);
     EXPECT_EQ(p.subX[0][0], 150);
     EXPECT_EQ(p.subY[0][0], 450);
-    SubStep = LAST_SUB_STEP;
+    session.play.SubStep = LAST_SUB_STEP;
     UpdateSubWeapons(p);
     EXPECT_EQ(p.deployTimer[0], 480);
     EXPECT_EQ(p.deployActive[0], 1);
@@ -186,7 +188,7 @@ TEST_F(SubWeaponTest, MPowerRecoversEvery600SubStepsOnlyBelow40) {
 }
 
 TEST_F(SubWeaponTest, DrawsTheCircleKnivesAndUpperLaser) {
-    p.knifeImage = 55;
+    playerAssets.knifeImage = 55;
     p.deployActive[1] = 1;
     p.deployTimer[1] = 90;
     p.deployX[1] = 100.5;

@@ -9,5 +9,5 @@ void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 
 struct GameWorld;
-// A zeroed world built as at start-up (slots reset, dialogue buffers allocated), without loading assets.
+// A world built as at start-up (a fresh record), without loading assets.
 GameWorld* NewBuiltWorld();

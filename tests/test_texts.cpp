@@ -14,6 +14,7 @@
 #include "play/text_catalogue.h"
 #include "play/language.h"
 #include "play/word_wrap.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int LoadFromBytes(const std::string& bytes, std::string* error = nullptr) {
 
 struct CatalogueTest : ::testing::Test {
     void TearDown() override {
-        gameLanguage = LANGUAGE_JAPANESE;
+        session.settings.gameLanguage = LANGUAGE_JAPANESE;
         UnloadCatalogue();
     }
 };
@@ -106,9 +107,9 @@ TEST_F(CatalogueTest, CompiledCatalogueTranslatesUnderEnglishOnly) {
     char error[256];
     ASSERT_EQ(LoadCatalogue(COMPILED_CATALOGUE, error, sizeof error), 0) << error;
     EXPECT_GT(CatalogueSize(), 80);
-    gameLanguage = LANGUAGE_JAPANESE;
+    session.settings.gameLanguage = LANGUAGE_JAPANESE;
     EXPECT_EQ(Tr(PAUSE_HEADING), PAUSE_HEADING);       // the very same bytes
-    gameLanguage = LANGUAGE_ENGLISH;
+    session.settings.gameLanguage = LANGUAGE_ENGLISH;
     EXPECT_STREQ(Tr(PAUSE_HEADING), "Pause");
     EXPECT_STREQ(Tr(RESUME), "Resume");
     const char unknown[] = "\x83\x7c";                  // a text the catalogue lacks: itself
@@ -119,14 +120,14 @@ TEST_F(CatalogueTest, CompiledCatalogueTranslatesUnderEnglishOnly) {
 }
 
 TEST_F(CatalogueTest, WithoutCatalogueEnglishFallsBackToJapanese) {
-    gameLanguage = LANGUAGE_ENGLISH;
+    session.settings.gameLanguage = LANGUAGE_ENGLISH;
     EXPECT_EQ(Tr(PAUSE_HEADING), PAUSE_HEADING);
 }
 
 TEST_F(CatalogueTest, HandMadeCatalogueLoadsAndEmptyTranslationsFallBack) {
     ASSERT_EQ(LoadFromBytes(MoFile("CP932", {{PAUSE_HEADING, "Pause"}, {RESUME, ""}})), 0);
     EXPECT_EQ(CatalogueSize(), 2);
-    gameLanguage = LANGUAGE_ENGLISH;
+    session.settings.gameLanguage = LANGUAGE_ENGLISH;
     EXPECT_STREQ(Tr(PAUSE_HEADING), "Pause");
     EXPECT_EQ(Tr(RESUME), RESUME);
 }
@@ -191,12 +192,12 @@ TEST(WordWrap, BreaksAtSpacesAndSplitsOnlyOverlongWords) {
 TEST_F(CatalogueTest, EveryEnglishDialogueLineFitsItsThreeRows) {
     char error[256];
     ASSERT_EQ(LoadCatalogue(COMPILED_CATALOGUE, error, sizeof error), 0) << error;
-    gameLanguage = LANGUAGE_ENGLISH;
+    session.settings.gameLanguage = LANGUAGE_ENGLISH;
     std::unique_ptr<GameWorld> world(new GameWorld());
     BuildGameWorld(*world);
     int lines = 0;
     for (int stage = 1; stage <= 3; stage++) {
-        currentStage = stage;
+        session.play.currentStage = stage;
         SetUpStageDialogues(*world);
         for (DialogueRecord& record : world->dialogues)
             for (int k = 0; k <= record.lastLine; k++) {
@@ -216,7 +217,6 @@ TEST_F(CatalogueTest, EveryEnglishDialogueLineFitsItsThreeRows) {
             }
     }
     EXPECT_GT(lines, 40);
-    FreeGameWorld(*world);
 }
 
 namespace {
@@ -228,12 +228,12 @@ struct ScreensTest : MenuFixture, ::testing::WithParamInterface<int> {
         MenuFixture::SetUp();
         char error[256];
         ASSERT_EQ(LoadCatalogue(COMPILED_CATALOGUE, error, sizeof error), 0) << error;
-        gameLanguage = GetParam();
+        session.settings.gameLanguage = GetParam();
         SetTextCapture(1);
     }
     void TearDown() override {
         SetTextCapture(0);
-        gameLanguage = LANGUAGE_JAPANESE;
+        session.settings.gameLanguage = LANGUAGE_JAPANESE;
         UnloadCatalogue();
     }
     // The texts of the frame just drawn; fails on Japanese under English, and on a default-font
@@ -243,7 +243,7 @@ struct ScreensTest : MenuFixture, ::testing::WithParamInterface<int> {
         for (int i = 0; i < CapturedTextCount(); i++) texts.push_back(CapturedText(i));
         EXPECT_FALSE(texts.empty()) << screen;
         for (const std::string& t : texts) {
-            if (gameLanguage == LANGUAGE_ENGLISH) {
+            if (session.settings.gameLanguage == LANGUAGE_ENGLISH) {
                 EXPECT_FALSE(HasJapanese(t)) << screen << ": " << t;
             }
         }
@@ -262,30 +262,30 @@ struct ScreensTest : MenuFixture, ::testing::WithParamInterface<int> {
 TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     for (int sub : {TITLE_LEVEL_CHOICE, TITLE_LOADOUT_CHOICE, TITLE_STAGE_CHOICE})
         for (int cursor = 0; cursor < 2; cursor++) {
-            titleSubState = sub;
-            titleCounter = 40;
-            titleCursor = cursor;
-            decisionTimer = -1;
-            Loadout = cursor;
+            session.menus.titleSubState = sub;
+            session.menus.titleCounter = 40;
+            session.menus.titleCursor = cursor;
+            session.menus.decisionTimer = -1;
+            session.play.Loadout = cursor;
             Title();
             CheckFrame("title choices");
         }
     for (int confirm = 0; confirm < 2; confirm++)
         for (int cursor = 1; cursor <= 2; cursor++) {
-            pauseConfirm = confirm;
-            pauseCursor = cursor;
+            session.menus.pauseConfirm = confirm;
+            session.menus.pauseCursor = cursor;
             BeginFrame({});
             PauseMenu();
             CheckFrame("pause menu");
         }
     for (int confirm = 0; confirm < 2; confirm++) {
-        continueConfirm = confirm;
+        session.menus.continueConfirm = confirm;
         BeginFrame({});
         ContinueMenu();
         CheckFrame("continue menu");
     }
-    windowMode = 0;
-    optionCounter = 100;
+    session.settings.windowMode = 0;
+    session.menus.optionCounter = 100;
     BeginFrame({});
     OptionMenu();
     CheckFrame("option menu");
@@ -294,16 +294,16 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     ASSERT_GE(fullScreen, 0);
     EXPECT_EQ(HeadlessDraw(fullScreen).x[0], 310);
     EXPECT_EQ(HeadlessDraw(fullScreen).handle, FONT_LARGE);
-    helpShown = 1;
-    optionCounter = 100;
+    session.menus.helpShown = 1;
+    session.menus.optionCounter = 100;
     BeginFrame({});
     OptionMenu();
     CheckFrame("help page");
-    musicRoomCounter = 40;
+    session.menus.musicRoomCounter = 40;
     BeginFrame({});
     MusicRoom();
     CheckFrame("music room");
-    endingFrame = 5200;     // the results, with the prompt to return
+    session.menus.endingFrame = 5200;     // the results, with the prompt to return
     BeginFrame({});
     EndingScene();
     const std::vector<std::string> results = CheckFrame("results");

@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Title menu timing: slide-ins, auto-repeat, the 30-frame blink, going back with X, the practice
 // stages open at a level, and the frame in which a game starts.
 #include <cctype>
@@ -97,20 +98,20 @@ std::vector<int> RunTitleScript(MenuFixture& f, const Script& script) {
 TEST_P(TitleScript, EndsInTheExpectedState) {
     const TitleCase& c = GetParam();
     RunTitleScript(*this, c.script);
-    EXPECT_EQ(titleSubState, c.subState);
-    EXPECT_EQ(titleCursor, c.cursor);
-    EXPECT_EQ(decisionTimer, c.timer);
+    EXPECT_EQ(session.menus.titleSubState, c.subState);
+    EXPECT_EQ(session.menus.titleCursor, c.cursor);
+    EXPECT_EQ(session.menus.decisionTimer, c.timer);
     if (c.difficulty != ANY) {
-        EXPECT_EQ(Difficulty, c.difficulty);
+        EXPECT_EQ(session.play.Difficulty, c.difficulty);
     }
     if (c.loadout != ANY) {
-        EXPECT_EQ(Loadout, c.loadout);
+        EXPECT_EQ(session.play.Loadout, c.loadout);
     }
     if (c.practice != ANY) {
-        EXPECT_EQ(practiceStage, c.practice);
+        EXPECT_EQ(session.play.practiceStage, c.practice);
     }
-    EXPECT_EQ(Scene, c.scene == ANY ? SCENE_TITLE : c.scene);
-    EXPECT_EQ(exitRequested, 0);
+    EXPECT_EQ(session.play.Scene, c.scene == ANY ? SCENE_TITLE : c.scene);
+    EXPECT_EQ(session.settings.exitRequested, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TitleScript, ::testing::ValuesIn(TITLE_CASES),
@@ -132,47 +133,47 @@ TEST_F(TitleMenuTest, FullGameStartsOneFrameAfterTheLoadoutTakesEffect) {
     std::vector<int> starts = RunTitleScript(*this, script);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0], 213);
-    EXPECT_EQ(Difficulty, DIFFICULTY_NORMAL);
-    EXPECT_EQ(Loadout, LOADOUT_LASER);
-    EXPECT_EQ(practiceStage, 0);
-    EXPECT_EQ(titleSubState, TITLE_MAIN_MENU);
+    EXPECT_EQ(session.play.Difficulty, DIFFICULTY_NORMAL);
+    EXPECT_EQ(session.play.Loadout, LOADOUT_LASER);
+    EXPECT_EQ(session.play.practiceStage, 0);
+    EXPECT_EQ(session.menus.titleSubState, TITLE_MAIN_MENU);
 }
 
 TEST_F(TitleMenuTest, StartFrameSetsScenePlayAndLeavesTheMainMenuSmall) {
     const Script script = LOADOUT_READY + CONFIRM;
     RunTitleScript(*this, script);
-    EXPECT_EQ(titleSubState, TITLE_START);
-    EXPECT_EQ(Scene, SCENE_TITLE);
+    EXPECT_EQ(session.menus.titleSubState, TITLE_START);
+    EXPECT_EQ(session.play.Scene, SCENE_TITLE);
     EXPECT_EQ(Title(), 1);
-    EXPECT_EQ(Scene, SCENE_PLAY);
-    EXPECT_EQ(titleSubState, TITLE_MAIN_MENU);
-    EXPECT_EQ(titleCursor, 0);
-    EXPECT_LT(titleCounter, 30);    // coming back from the game shows the logo sliding in again
+    EXPECT_EQ(session.play.Scene, SCENE_PLAY);
+    EXPECT_EQ(session.menus.titleSubState, TITLE_MAIN_MENU);
+    EXPECT_EQ(session.menus.titleCursor, 0);
+    EXPECT_LT(session.menus.titleCounter, 30);    // coming back from the game shows the logo sliding in again
 }
 
 TEST_F(TitleMenuTest, PracticeGameStartsAtTheChosenStage) {
-    practiceBest[2][DIFFICULTY_EASY] = 5000;
+    session.play.practiceBest[2][DIFFICULTY_EASY] = 5000;
     std::vector<int> starts = RunTitleScript(*this, STAGE_CHOICE + Script{{1, {KEY_DOWN}}} + CONFIRM + Script{{5, {}}});
     EXPECT_EQ(starts.size(), 1u);
-    EXPECT_EQ(Scene, SCENE_PLAY);
-    EXPECT_EQ(practiceStage, 2);
-    EXPECT_EQ(Difficulty, DIFFICULTY_EASY);
+    EXPECT_EQ(session.play.Scene, SCENE_PLAY);
+    EXPECT_EQ(session.play.practiceStage, 2);
+    EXPECT_EQ(session.play.Difficulty, DIFFICULTY_EASY);
 }
 
 TEST_F(TitleMenuTest, XDuringTheMainMenuBlinkMakesExitTakeEffect) {
     RunTitleScript(*this, MAIN_READY + Script{{1, {KEY_Z}}, {10, {}}, {1, {KEY_X}}, {18, {}}});
-    EXPECT_EQ(exitRequested, 0);
-    EXPECT_EQ(titleCursor, 4);
+    EXPECT_EQ(session.settings.exitRequested, 0);
+    EXPECT_EQ(session.menus.titleCursor, 4);
     Title();
-    EXPECT_EQ(exitRequested, 1);
+    EXPECT_EQ(session.settings.exitRequested, 1);
 }
 
 TEST_F(TitleMenuTest, ReturningFromMusicRoomSlidesTheEntriesInBesideTheLogo) {
     RunTitleScript(*this, MAIN_READY + Script{{1, {KEY_DOWN}}, {1, {}}, {1, {KEY_DOWN}}} + CONFIRM);
-    ASSERT_EQ(Scene, SCENE_MUSIC_ROOM);
-    Scene = SCENE_TITLE;
+    ASSERT_EQ(session.play.Scene, SCENE_MUSIC_ROOM);
+    session.play.Scene = SCENE_TITLE;
     Title();
-    EXPECT_EQ(titleCounter, 31);
+    EXPECT_EQ(session.menus.titleCounter, 31);
     int logo = FindImage(LOGO);
     ASSERT_GE(logo, 0);
     EXPECT_EQ(HeadlessDraw(logo).x[0], 500);
@@ -206,21 +207,21 @@ TEST_F(TitleMenuTest, PracticeStagesAreLimitedByTheBestScoresAtTheLevel) {
     for (const StageLimitCase& c : STAGE_LIMIT_CASES) {
         SetUp();
         // Open at EASY as the case says; NORMAL has every stage open, which must not matter.
-        practiceBest[2][DIFFICULTY_EASY] = c.open2 ? 0 : -1;
-        practiceBest[3][DIFFICULTY_EASY] = c.open3 ? 0 : -1;
-        practiceBest[2][DIFFICULTY_NORMAL] = practiceBest[3][DIFFICULTY_NORMAL] = 100;
+        session.play.practiceBest[2][DIFFICULTY_EASY] = c.open2 ? 0 : -1;
+        session.play.practiceBest[3][DIFFICULTY_EASY] = c.open3 ? 0 : -1;
+        session.play.practiceBest[2][DIFFICULTY_NORMAL] = session.play.practiceBest[3][DIFFICULTY_NORMAL] = 100;
         RunTitleScript(*this, STAGE_CHOICE);
-        ASSERT_EQ(titleSubState, TITLE_STAGE_CHOICE);
+        ASSERT_EQ(session.menus.titleSubState, TITLE_STAGE_CHOICE);
         for (int key : c.keys) {
             Title({key});
             Title();
         }
-        EXPECT_EQ(titleCursor, c.cursor) << "open " << c.open2 << c.open3 << ", " << c.keys.size() << " keys";
+        EXPECT_EQ(session.menus.titleCursor, c.cursor) << "open " << c.open2 << c.open3 << ", " << c.keys.size() << " keys";
     }
 }
 
 TEST_F(TitleMenuTest, StageListShowsBestsAndDashesForClosedStages) {
-    practiceBest[1][DIFFICULTY_EASY] = 1234;
+    session.play.practiceBest[1][DIFFICULTY_EASY] = 1234;
     RunTitleScript(*this, STAGE_CHOICE + Script{{30, {}}});
     EXPECT_GE(FindText("Hiscore:     1234"), 0);
     EXPECT_GE(FindText("Hiscore: --------"), 0);
@@ -232,7 +233,7 @@ TEST_F(TitleMenuTest, StageListShowsBestsAndDashesForClosedStages) {
 }
 
 TEST_F(TitleMenuTest, LoadoutScreenShowsTheHiscoreOnlyInAFullGame) {
-    hiscore[DIFFICULTY_EASY] = 4321;
+    session.play.hiscore[DIFFICULTY_EASY] = 4321;
     RunTitleScript(*this, LOADOUT_READY);
     EXPECT_GE(FindText("Hiscore:     4321"), 0);
     EXPECT_GE(FindText("Level: EASY"), 0);

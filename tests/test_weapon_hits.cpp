@@ -1,3 +1,4 @@
+#include "play/game_session.h"
 // Sub-weapon and bomb hit tests: knives, the upper laser, the crescent slash, the Luna blaster,
 // the bomb's clearing around the ship, the clearing around deployments and the bomb shield.
 #include <cmath>
@@ -74,7 +75,7 @@ TEST_F(WeaponHits, ShieldedBossOnlyStopsKnivesWhileABombRuns) {
         EXPECT_EQ(boss.phaseHp[0], bomb ? 1000 : 990);
         EXPECT_EQ(world->player.subLive[0][0], 0);
         EXPECT_EQ(LiveSparks(), bomb ? 0 : 1);
-        EXPECT_EQ(score, bomb ? 0 : 10);
+        EXPECT_EQ(session.play.score, bomb ? 0 : 10);
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(WeaponHits, BombShieldIgnoredForUnshieldedBossAndBombDamageScores) {
     BombAgainstBosses(*world);
     EXPECT_EQ(world->bosses[0].phaseHp[0], 1000);
     EXPECT_EQ(world->bosses[1].phaseHp[0], 970);
-    EXPECT_EQ(score, 60);
+    EXPECT_EQ(session.play.score, 60);
 }
 
 TEST_F(WeaponHits, DeploymentsClearBulletsWithinEightyPlusRadius) {

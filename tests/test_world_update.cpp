@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 
 namespace {
@@ -14,7 +14,7 @@ struct WorldUpdateTest : ::testing::Test {
 
     void SetUp() override {
         BuildGameWorld(*world);
-        ResetGlobalGameState();
+        ResetGameState();
         StartGame(*world);
         for (DialogueRecord& r : world->dialogues) {
             r.startTime = -1;  // these tests set up their own scenes
@@ -22,14 +22,13 @@ struct WorldUpdateTest : ::testing::Test {
             r.active = 0;
         }
     }
-    void TearDown() override { FreeGameWorld(*world); }
 
     // One displayed frame's worth of sub-steps, with the stage timer advanced as the play frame does.
     void Frame() {
-        for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) UpdateWorld(*world);
-        StageTimer += 1;
+        for (session.play.SubStep = 0; session.play.SubStep < SUB_STEPS; session.play.SubStep++) UpdateWorld(*world);
+        session.play.StageTimer += 1;
     }
-    void HoldZ(int held) { KeyHoldTable[KEY_Z] = held ? KeyHoldTable[KEY_Z] + 1 : 0; }
+    void HoldZ(int held) { session.KeyHoldTable[KEY_Z] = held ? session.KeyHoldTable[KEY_Z] + 1 : 0; }
 };
 
 }  // namespace
@@ -45,22 +44,22 @@ TEST_F(WorldUpdateTest, SceneStartsAtItsTimeClearsTheShipsFireAndFreezesTheStage
     p.bombActive = 1;
     p.bombTimer = 90;
     p.invulnTimer = 40;
-    StageTimer = 299;
+    session.play.StageTimer = 299;
     Frame();
     EXPECT_EQ(scene.active, 0);
-    EXPECT_EQ(freezeFlag, 0);
+    EXPECT_EQ(session.play.freezeFlag, 0);
     Frame();  // StageTimer 300
     EXPECT_EQ(scene.active, 1);
-    EXPECT_EQ(freezeFlag, 1);
+    EXPECT_EQ(session.play.freezeFlag, 1);
     EXPECT_EQ(p.shotLive[3][7], 0);
     EXPECT_EQ(p.subLive[2][5], 0);
     EXPECT_EQ(p.deployActive[2], 1);
     EXPECT_EQ(p.bombActive, 0);
     EXPECT_EQ(p.bombTimer, 0);
     EXPECT_EQ(p.invulnTimer, 0);
-    EXPECT_EQ(StageTimer, 302);  // held at start + 1, then the frame's own step
+    EXPECT_EQ(session.play.StageTimer, 302);  // held at start + 1, then the frame's own step
     for (int i = 0; i < 20; i++) Frame();
-    EXPECT_EQ(StageTimer, 302);
+    EXPECT_EQ(session.play.StageTimer, 302);
     EXPECT_EQ(scene.currentLine, 0);
 }
 
@@ -68,7 +67,7 @@ TEST_F(WorldUpdateTest, EachPressOfZAdvancesOneLineAndHoldingDoesNot) {
     DialogueRecord& scene = world->dialogues[0];
     scene.startTime = 10;
     scene.lastLine = 2;
-    StageTimer = 10;
+    session.play.StageTimer = 10;
     Frame();
     ASSERT_EQ(scene.active, 1);
     // Held for 30 frames: one line only.
@@ -82,30 +81,30 @@ TEST_F(WorldUpdateTest, EachPressOfZAdvancesOneLineAndHoldingDoesNot) {
     HoldZ(1);
     Frame();
     EXPECT_EQ(scene.currentLine, 2);
-    EXPECT_EQ(freezeFlag, 1);
+    EXPECT_EQ(session.play.freezeFlag, 1);
     HoldZ(0);
     Frame();
     HoldZ(1);
     Frame();  // past the last line: the scene ends and the stage runs on
     EXPECT_EQ(scene.active, 0);
-    EXPECT_EQ(freezeFlag, 0);
-    int t = StageTimer;
+    EXPECT_EQ(session.play.freezeFlag, 0);
+    int t = session.play.StageTimer;
     Frame();
-    EXPECT_EQ(StageTimer, t + 1);
+    EXPECT_EQ(session.play.StageTimer, t + 1);
 }
 
 TEST_F(WorldUpdateTest, FreezeFlagPrevHoldsTheValueBeforeTheTick) {
     DialogueRecord& scene = world->dialogues[0];
     scene.startTime = 5;
     scene.lastLine = 0;
-    StageTimer = 5;
-    SubStep = 0;
+    session.play.StageTimer = 5;
+    session.play.SubStep = 0;
     UpdateWorld(*world);
-    EXPECT_EQ(freezeFlagPrev, 0);
-    EXPECT_EQ(freezeFlag, 1);
-    SubStep = 1;
+    EXPECT_EQ(session.play.freezeFlagPrev, 0);
+    EXPECT_EQ(session.play.freezeFlag, 1);
+    session.play.SubStep = 1;
     UpdateWorld(*world);
-    EXPECT_EQ(freezeFlagPrev, 1);
+    EXPECT_EQ(session.play.freezeFlagPrev, 1);
 }
 
 TEST_F(WorldUpdateTest, HitSparksAgeOncePerFrameAndLastSixteenFrames) {

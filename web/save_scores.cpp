@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/web/web_page.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/hiscore_file.h"
 
 namespace {
@@ -22,8 +22,8 @@ struct StoredScores {
 // The scores in file order: the full-game best per level, then the practice bests by level and stage.
 void CurrentValues(int values[HISCORE_LINES]) {
     for (int d = 0; d < 3; d++) {
-        values[d] = hiscore[d];
-        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = practiceBest[stage][d];
+        values[d] = session.play.hiscore[d];
+        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = session.play.practiceBest[stage][d];
     }
 }
 

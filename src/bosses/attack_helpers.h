@@ -44,14 +44,5 @@ inline int EntryDue(int phase, int step, int count) {
 // Asks the slot's effect step for the charge effect (consumed in the same sub-step).
 inline void RequestCharge(BossSlot& slot) { slot.attackContext.chargeRequest = 1; }
 
-// Span in sub-steps of pattern 2's Bezier paths: fixed the first time pattern 2 runs in the
-// program's run (from the Difficulty of that moment) and kept for the rest of the run; 0 = not yet.
-extern int bezierSpan;
-
-// Rotation angles (alpha, beta, gamma) of pattern 16's shape groups: program-wide, all 0 at start and
-// set back to 0 only when pattern 16 builds its shape.
-constexpr int SHAPE_GROUPS = 12;
-extern double shapeAngles[SHAPE_GROUPS][3];
-
-// The two above back to their start values: the patterns' memory of earlier bosses in the run.
-void ResetBossGlobals();
+// The patterns' memory of earlier bosses in the run (pattern 2's curve span, pattern 16's shape
+// angles) is the session's BossMemory (play/game_session.h).

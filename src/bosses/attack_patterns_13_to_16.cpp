@@ -6,15 +6,7 @@
 #include "bosses/attack_patterns.h"
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
-#include "play/play_state.h"
-
-double shapeAngles[SHAPE_GROUPS][3];
-
-void ResetBossGlobals() {
-    bezierSpan = 0;
-    for (auto& group : shapeAngles)
-        for (double& angle : group) angle = 0.0;
-}
+#include "play/game_session.h"
 
 // Last boss, first phase: every 200 frames from c = 120, ten curved lasers leave in pairs 40 frames
 // apart from 150 pixels around the boss and circle at speed 2 (even ones clockwise, odd ones
@@ -25,7 +17,7 @@ void AttackPattern13(BossSlot& slot) {
     constexpr int CURVE_SPRITE = 3, FAN_ENTRIES = 40, FAN_STRIDE = 8, FAN_SPRITE = 43, FAN_RADIUS = 10;
     constexpr double RING = 150, SPEED = 2, CURVE_WIDTH = 10, CURVE_LENGTH = 80, FAN_SPEED = 0.8;
     const int c = slot.clock;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int p = CyclePhase(c, START, CYCLE);
     if (c == CHARGE) RequestCharge(slot);
     for (int i = 0; i < CURVES; i++) {
@@ -70,7 +62,7 @@ void AttackPattern14(BossSlot& slot) {
     constexpr double BIG_SPEED = 1, FRAGMENT_SPEED = 0.8, SPLINTER_SPEED = 0.4;
     if (BossHp(slot) <= 0) return;
     const int c = slot.clock;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int p = CyclePhase(c, START, CYCLE);
     double* burst = slot.attackContext.patternMemory;
     if (c == CHARGE || p == SECOND_CHARGE) RequestCharge(slot);
@@ -114,7 +106,7 @@ constexpr double LOW_WALL = 5, RIGHT_WALL = 465, BOTTOM_WALL = 595, INSET = 3;
 // toward the player, turns into a beam 90 frames later, widens for 31 frames, holds and narrows away.
 void AimedBeam(BossSlot& slot, int p) {
     double* memory = slot.attackContext.patternMemory;
-    const double widen = 1 + 0.2 * Difficulty;
+    const double widen = 1 + 0.2 * session.play.Difficulty;
     slot.laserX[BEAM] = slot.x;
     slot.laserY[BEAM] = slot.y;
     slot.laserAngle[BEAM] = std::atan2(memory[REMEMBERED_Y] - slot.y, memory[REMEMBERED_X] - slot.x);
@@ -187,7 +179,7 @@ void MoveSegment(BossSlot& slot, int g, int m) {
 void AttackPattern15(BossSlot& slot) {
     using namespace snakes;
     const int c = slot.clock;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int count = d + 4;
     const int p = CyclePhase(c, BEAM_START, CYCLE);
     if (c == CHARGE || p == SECOND_CHARGE) RequestCharge(slot);
@@ -250,16 +242,16 @@ void AttackPattern16(BossSlot& slot) {
     double* shape = slot.attackContext.patternMemory;
     if (c == BUILD) {
         BuildShape(shape);
-        for (auto& angles : shapeAngles) angles[0] = angles[1] = angles[2] = 0;
+        for (auto& angles : session.bosses.shapeAngles) angles[0] = angles[1] = angles[2] = 0;
     }
-    for (int j = 0; j <= Difficulty + 4; j++) {
+    for (int j = 0; j <= session.play.Difficulty + 4; j++) {
         const int s = GROUP_GAP * j + START;
         if (c == s - CHARGE_LEAD) RequestCharge(slot);
         if (c < s) continue;
-        double& alpha = shapeAngles[j][0];
-        double& gamma = shapeAngles[j][2];
+        double& alpha = session.bosses.shapeAngles[j][0];
+        double& gamma = session.bosses.shapeAngles[j][2];
         // Beta never turns, so its sine and cosine hold for the whole group.
-        const double cb = std::cos(shapeAngles[j][1]), sb = std::sin(shapeAngles[j][1]);
+        const double cb = std::cos(session.bosses.shapeAngles[j][1]), sb = std::sin(session.bosses.shapeAngles[j][1]);
         for (int l = 0; l < POINTS; l++) {
             const int k = POINTS * j + l;
             const double px = shape[3 * l], py = shape[3 * l + 1], pz = shape[3 * l + 2];

@@ -4,8 +4,8 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
+#include "play/game_session.h"
 
-int bezierSpan = 0;
 
 // Stage 1 mid-boss: two waves per 240-frame cycle from c = 65, each of D + 1 rings of 18 bullets that
 // grow one bullet per frame, 20 degrees apart, clockwise in the first wave and counter-clockwise in
@@ -27,7 +27,7 @@ void AttackPattern1(BossSlot& slot) {
         sense = -1;
     }
     if (l < 0 || l >= RING) return;
-    for (int j = 0; j <= Difficulty; j++) {
+    for (int j = 0; j <= session.play.Difficulty; j++) {
         const double angle = l == 0 ? AwayFromPlayer(slot) : slot.bulletAngle[first] + sense * l * PI / 9;
         FireBullet(slot, first + RING * j + l, angle, SPEED + SPEED_PER_RING * j, FIRST_SPRITE + l % SPRITES, RADIUS);
     }
@@ -38,9 +38,9 @@ void AttackPattern1(BossSlot& slot) {
 void AttackPattern2(BossSlot& slot) {
     constexpr int CHARGE_START = 50, START = 100, CYCLE = 200, RECORD = 6;
     constexpr double WIDTH = 10, LENGTH = 150;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     // Kept on purpose: fixed by the Difficulty of the first game in the run that reaches this pattern.
-    if (bezierSpan == 0) bezierSpan = 300 - 50 * d;
+    if (session.bosses.bezierSpan == 0) session.bosses.bezierSpan = 300 - 50 * d;
     double* memory = slot.attackContext.patternMemory;
     const int c = slot.clock;
     if (BossHp(slot) > 0) {
@@ -64,7 +64,7 @@ void AttackPattern2(BossSlot& slot) {
                       LENGTH, i % 3);
         }
     }
-    for (int i = 0; i <= 5 * d + 19; i++) SteerCurveOnBezier(slot, i, memory + RECORD * i, bezierSpan);
+    for (int i = 0; i <= 5 * d + 19; i++) SteerCurveOnBezier(slot, i, memory + RECORD * i, session.bosses.bezierSpan);
 }
 
 // Stage 1 boss, first phase: a pair of random bullets every 12, 6 or 4 frames of a 480-frame cycle
@@ -73,7 +73,7 @@ void AttackPattern3(BossSlot& slot) {
     constexpr int CHARGE = 65, START = 120, CYCLE = 480, PAIRS = 120;
     constexpr int STEP[3] = {12, 6, 4};
     constexpr double CURL = 0.0029088814814814817;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int c = slot.clock;
     if (c == CHARGE) RequestCharge(slot);
     const int n = EntryDue(CyclePhaseAfter(c, START, CYCLE), STEP[d], PAIRS);
@@ -96,7 +96,7 @@ void AttackPattern4(BossSlot& slot) {
     constexpr int CHARGE = 65, START = 60, CYCLE = 400, BULLETS = 200;
     constexpr int STEP[3] = {5, 4, 2};
     constexpr double SPEED = 0.5, SPIN = 0.01745328888888889;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int c = slot.clock;
     if (c == CHARGE) RequestCharge(slot);
     const int n = EntryDue(CyclePhaseAfter(c, START, CYCLE), STEP[d], BULLETS);

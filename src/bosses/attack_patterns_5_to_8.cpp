@@ -4,6 +4,7 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
+#include "play/game_session.h"
 
 // Stage 2 mid-boss, first phase: every 12 frames of a 600-frame cycle from c = 120, three bullets from
 // the top corners and the top centre, falling under a gravity that grows with the level.
@@ -12,7 +13,7 @@ void AttackPattern5(BossSlot& slot) {
     constexpr int SPRITE = 20, RADIUS = 5;
     constexpr double TOP = 15, LEFT = 15, RIGHT = 455, CENTRE = 235;
     constexpr double CORNER_SPEED = 0.3, CENTRE_SPEED = 0.5;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int c = slot.clock;
     if (c == CHARGE) RequestCharge(slot);
     const int m = EntryDue(CyclePhaseAfter(c, START, CYCLE), STEP, VOLLEYS);
@@ -43,7 +44,7 @@ void AttackPattern6(BossSlot& slot) {
     const int jitter = RandInt(JITTER);
     const double x = b >= TOP_SPAN ? 455 : b + 15;
     const double y = b >= TOP_SPAN ? b - 425 : -5;
-    FireBulletAt(slot, k, x, y, Deg(jitter) + SLANT, 1.2 + 0.1 * Difficulty, SPRITE, RADIUS);
+    FireBulletAt(slot, k, x, y, Deg(jitter) + SLANT, 1.2 + 0.1 * session.play.Difficulty, SPRITE, RADIUS);
 }
 
 namespace {
@@ -68,7 +69,7 @@ void AttackPattern7(BossSlot& slot) {
     constexpr double WIDTH = 20, LENGTH = 150, TWO_PI = 6.283184;
     constexpr double FAST = 0.0029088814814814817, SLOW = 0.0014544407407407409;
     if (BossHp(slot) <= 0) return;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int c = slot.clock;
     for (int i = 0; i < CURVES; i++) {
         const int t = (170 - 40 * d) * i;
@@ -115,7 +116,7 @@ void LandBomb(BossSlot& slot, int k, int d) {
 void AttackPattern8(BossSlot& slot) {
     constexpr int CHARGE = 65, START = 120, CYCLE = 800, STEP = 50, BOMBS = 20;
     constexpr double FLOOR = 585, GRAVITY = 0.022, PILLAR = 600, GROWTH = 3, THINNING = 1.3;
-    const int d = Difficulty;
+    const int d = session.play.Difficulty;
     const int c = slot.clock;
     // A defeated boss (only possible were this a last phase) tosses and lands no more bombs.
     const int alive = BossHp(slot) > 0;

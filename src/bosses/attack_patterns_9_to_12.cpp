@@ -4,6 +4,7 @@
 
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void AttackPattern9(BossSlot& slot) {
     constexpr int CHARGE = 65, START = 120, CYCLE = 600, ROW = 100, BOTTOM_DELAY = 100, STEP = 2;
     constexpr int SPRITE = 5, TENTH_SPRITE = 29, RADIUS = 5, MIN_X = 15, X_SPREAD = 440;
     constexpr double TOP_Y = 5, BOTTOM_Y = 595, START_SPEED = 0.1;
-    const double pull = 0.002 + 0.0005 * Difficulty;
+    const double pull = 0.002 + 0.0005 * session.play.Difficulty;
     const int c = slot.clock;
     if (c == CHARGE) RequestCharge(slot);
     // Top bullet i leaves at 2i into the cycle, bottom bullet i (from 100 on) at 100 + 2i.
@@ -109,11 +110,11 @@ void AttackPattern10(BossSlot& slot) {
 // Stage 3 mid-boss at the left: a quick random spray, a bullet every 3 frames of a 600-frame cycle.
 void AttackPattern11(BossSlot& slot) {
     constexpr int CYCLE = 600, STEP = 3, FIRST_SPRITE = 48, RADIUS = 5;
-    RandomSpray(slot, CYCLE, STEP, 1.1 + 0.1 * Difficulty, FIRST_SPRITE, RADIUS);
+    RandomSpray(slot, CYCLE, STEP, 1.1 + 0.1 * session.play.Difficulty, FIRST_SPRITE, RADIUS);
 }
 
 // Stage 3 mid-boss at the right: a slow spray of big bullets, one every 6 frames of a 1200-frame cycle.
 void AttackPattern12(BossSlot& slot) {
     constexpr int CYCLE = 1200, STEP = 6, FIRST_SPRITE = 60, RADIUS = 15;
-    RandomSpray(slot, CYCLE, STEP, 0.6 + 0.15 * Difficulty, FIRST_SPRITE, RADIUS);
+    RandomSpray(slot, CYCLE, STEP, 0.6 + 0.15 * session.play.Difficulty, FIRST_SPRITE, RADIUS);
 }

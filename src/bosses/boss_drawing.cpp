@@ -4,7 +4,7 @@
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
 #include "play/fire_drawing.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void DrawBody(const BossSlot& slot) {
         DrawImageRotated(x, y, AURA_SCALE, slot.clock * PI / 180, bossAssets.backdrops[aura.backdrop], 1);
         SetBlendMode(BLEND_NONE, 0);
     }
-    const int shielded = bombActiveFlag == 1 && slot.bombShield == 1;
+    const int shielded = session.play.bombActiveFlag == 1 && slot.bombShield == 1;
     if (shielded) SetBlendMode(BLEND_ALPHA, SHIELD_ALPHA);
     const int cell = (slot.clock / BODY_CELL_FRAMES) % BODY_CELLS;
     DrawImageRotated(x, y, 1.0, 0.0, bossAssets.sheets[slot.bossKind][cell < 0 ? 0 : cell], 1);

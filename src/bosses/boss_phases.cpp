@@ -2,7 +2,7 @@
 // with the boss's bullets turned into sparks.
 #include "bosses/boss_slot.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/world_pools.h"
 
 namespace {
@@ -18,7 +18,7 @@ void ClearBossFire(BossSlot& slot) {
 void EndBossPhase(GameWorld& world, int bossIndex) {
     BossSlot& slot = world.bosses[bossIndex];
     DropItems(world, slot.x, slot.y, slot.phaseDrop[slot.phase]);
-    score += slot.phaseScore[slot.phase] * slot.multiplier;
+    session.play.score += slot.phaseScore[slot.phase] * slot.multiplier;
     if (slot.phase > 0) {
         StartBossEffect(slot, 3, RandInt(7));
         slot.lastMultiplier = slot.multiplier;

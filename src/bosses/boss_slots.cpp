@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "play/body_motion.h"
 #include "play/fire_helpers.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void Wander(MotionState& m) {
         else offset = 4.712388;
         m.heading = r * PI / 180 + offset;
     }
-    if (t > 60 && (t - 60) % 240 > 200 && freezeFlag == 0) StepAlongHeading(m, 0.8);
+    if (t > 60 && (t - 60) % 240 > 200 && session.play.freezeFlag == 0) StepAlongHeading(m, 0.8);
 }
 
 void GoToCentre(MotionState& m) {
@@ -60,7 +60,7 @@ void RunEffectStep(BossSlot& slot) {
         slot.attackContext.chargeRequest = 0;
         StartBossEffect(slot, 2, 0);
     }
-    if (SubStep != LAST_SUB_STEP) return;
+    if (session.play.SubStep != LAST_SUB_STEP) return;
     switch (slot.effectKind) {
         case 1:
             if (slot.effectTimer > 150) {
@@ -155,12 +155,12 @@ void SetUpBoss(BossSlot& slot, int spawnTime, double x, double y, double heading
 
 void UpdateBossSlot(BossSlot& slot) {
     const int entryState = slot.state;
-    if (freezeFlag == 0) RunAttackPattern(slot);
+    if (session.play.freezeFlag == 0) RunAttackPattern(slot);
     MoveBulletsAndCurves(slot);
     RunEffectStep(slot);
     if (entryState == 0) {
         // Equality only: a boss whose time has passed never enters.
-        if (StageTimer == slot.spawnTime) {
+        if (session.play.StageTimer == slot.spawnTime) {
             slot.multiplier = 2;
             slot.state = 1;
         }
@@ -169,16 +169,16 @@ void UpdateBossSlot(BossSlot& slot) {
     if (entryState != 1) return;
     // A boss lost off the field in this sub-step still counts its clock and holds the timer once more.
     MoveBoss(slot);
-    if (SubStep == LAST_SUB_STEP) slot.clock += 1;
-    if (freezeFlag == 1) return;
+    if (session.play.SubStep == LAST_SUB_STEP) slot.clock += 1;
+    if (session.play.freezeFlag == 1) return;
     // A dialogue ended in the previous sub-step: the wander cycle starts afresh.
-    if (freezeFlagPrev == 1) slot.clock = 60;
-    StageTimer = slot.spawnTime + 2;
+    if (session.play.freezeFlagPrev == 1) slot.clock = 60;
+    session.play.StageTimer = slot.spawnTime + 2;
     // The bonus shrinks by 5 per displayed frame of unfrozen fighting.
     slot.phaseScore[slot.phase] -= 1;
     if (slot.phaseScore[slot.phase] < 0) slot.phaseScore[slot.phase] = 0;
-    if (bombStartedFlag == 1 || lifeLostFlag == 1) slot.multiplier = 0;
-    if (subWeaponDeployedFlag == 1 && slot.multiplier != 0) slot.multiplier = 1;
+    if (session.play.bombStartedFlag == 1 || session.play.lifeLostFlag == 1) slot.multiplier = 0;
+    if (session.play.subWeaponDeployedFlag == 1 && slot.multiplier != 0) slot.multiplier = 1;
 }
 
 void StartBossEffect(BossSlot& slot, int kind, int variant) {

@@ -5,7 +5,7 @@
 #include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_assets.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 #include "play/language.h"
 #include "play/word_wrap.h"
@@ -122,17 +122,17 @@ const int PORTRAIT_Y = 450;
 void SetUpStageDialogues(GameWorld& world) {
     for (DialogueRecord& record : world.dialogues)
         for (char* line : record.lines) line[0] = 0;
-    if (currentStage < 1 || currentStage > 3) return;
+    if (session.play.currentStage < 1 || session.play.currentStage > 3) return;
     int hasScene[DIALOGUE_RECORDS] = {};
     for (const SceneScript& scene : SCENES) {
-        if (scene.stage != currentStage) continue;
+        if (scene.stage != session.play.currentStage) continue;
         DialogueRecord& record = world.dialogues[scene.record];
         hasScene[scene.record] = 1;
         record.startTime = scene.startTime;
         record.active = 0;
         record.currentLine = 0;
         record.lastLine = -1;
-        for (int slot = 0; slot < 3; slot++) record.portrait[slot] = PortraitHandle(scene.portraits[slot]);
+        for (int slot = 0; slot < 3; slot++) record.portrait[slot] = scene.portraits[slot];
         for (int k = 0; k < scene.lineCount; k++) {
             std::strncpy(record.lines[k], Tr(scene.lines[k].text), DIALOGUE_LINE_BYTES - 1);
             record.lines[k][DIALOGUE_LINE_BYTES - 1] = 0;
@@ -154,8 +154,9 @@ void WrapDialogueLine(DialogueRecord& record) {
     for (char* row : record.rows) std::memset(row, 0, DIALOGUE_ROW_BYTES);
     if (record.currentLine < 0 || record.currentLine >= DIALOGUE_LINES) return;
     // English lines break between words; Japanese ones by the byte rule below.
-    if (gameLanguage == LANGUAGE_ENGLISH && IsAsciiText(record.lines[record.currentLine])) {
-        WrapAtSpaces(record.lines[record.currentLine], DIALOGUE_ROW_BYTES - 1, record.rows, DIALOGUE_ROWS);
+    if (session.settings.gameLanguage == LANGUAGE_ENGLISH && IsAsciiText(record.lines[record.currentLine])) {
+        char* rows[DIALOGUE_ROWS] = {record.rows[0], record.rows[1], record.rows[2]};
+        WrapAtSpaces(record.lines[record.currentLine], DIALOGUE_ROW_BYTES - 1, rows, DIALOGUE_ROWS);
         return;
     }
     const unsigned char* line = reinterpret_cast<const unsigned char*>(record.lines[record.currentLine]);
@@ -179,14 +180,15 @@ void WrapDialogueLine(DialogueRecord& record) {
 void DrawDialogue(const DialogueRecord& record) {
     if (record.active != 1) return;
     for (int slot = 0; slot < 3; slot++) {
-        if (record.portrait[slot] == 0) continue;
+        const int handle = PortraitHandle(static_cast<Portrait>(record.portrait[slot]));
+        if (handle == 0) continue;
         SetBlendMode(BLEND_ALPHA, 128);
-        DrawImageRotated(PORTRAIT_X[slot], PORTRAIT_Y, 1.0, 0.0, record.portrait[slot], 1);
+        DrawImageRotated(PORTRAIT_X[slot], PORTRAIT_Y, 1.0, 0.0, handle, 1);
         SetBlendMode(BLEND_NONE, 0);
     }
     int speaker = record.speaker[record.currentLine];
-    if (speaker >= 0 && speaker < 3 && record.portrait[speaker] != 0)
-        DrawImageRotated(PORTRAIT_X[speaker], PORTRAIT_Y, 1.0, 0.0, record.portrait[speaker], 1);
+    const int speakerHandle = speaker >= 0 && speaker < 3 ? PortraitHandle(static_cast<Portrait>(record.portrait[speaker])) : 0;
+    if (speakerHandle != 0) DrawImageRotated(PORTRAIT_X[speaker], PORTRAIT_Y, 1.0, 0.0, speakerHandle, 1);
     SetBlendMode(BLEND_ALPHA, 200);
     DrawBox(20, 500, 450, 580, 0x000000, 1);
     SetBlendMode(BLEND_NONE, 0);

@@ -5,7 +5,7 @@
 #include "enemies/enemy_patterns.h"
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 void ResetEnemySlot(EnemySlot& slot) {
     slot.spawnTime = -1;
@@ -39,7 +39,7 @@ void SpawnEnemy(EnemySlot& slot, int spawnTime, double x, double y, double headi
     slot.scoreValue = scoreValue;
     slot.state = 0;
     slot.age = 0;
-    slot.hp = hpBase + 50 * Difficulty;
+    slot.hp = hpBase + 50 * session.play.Difficulty;
     slot.explosionActive = 0;
     slot.explosionTimer = 0;
     // The movement scratch and the pattern memory are left as they are.
@@ -48,9 +48,9 @@ void SpawnEnemy(EnemySlot& slot, int spawnTime, double x, double y, double headi
 
 void UpdateEnemySlot(EnemySlot& slot) {
     const int entryState = slot.state;
-    if (freezeFlag == 0) RunShotPattern(slot);
+    if (session.play.freezeFlag == 0) RunShotPattern(slot);
     MoveEnemyBullets(slot);
-    if (SubStep == LAST_SUB_STEP && slot.explosionActive == 1) {
+    if (session.play.SubStep == LAST_SUB_STEP && slot.explosionActive == 1) {
         // Kept as the game has it: the timer is set back to 0 and then counted, so it rests at 1.
         if (slot.explosionTimer > 30) {
             slot.explosionTimer = 0;
@@ -62,11 +62,11 @@ void UpdateEnemySlot(EnemySlot& slot) {
         // Equality only: a slot whose time has passed never activates. It does not move this sub-step.
         // Mended: one destroyed in its own activation frame still sees its spawn time in the later
         // sub-steps; it must not come back (to be killed, scored and dropped a second time).
-        if (slot.spawnTime == StageTimer && slot.hp > 0) slot.state = 1;
+        if (slot.spawnTime == session.play.StageTimer && slot.hp > 0) slot.state = 1;
         return;
     }
     MoveEnemy(slot);
-    if (SubStep == LAST_SUB_STEP) slot.age += 1;
+    if (session.play.SubStep == LAST_SUB_STEP) slot.age += 1;
 }
 
 void StartEnemyExplosion(EnemySlot& slot, int cell) {

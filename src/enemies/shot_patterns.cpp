@@ -1,11 +1,11 @@
 // The shot-pattern step of an enemy slot: picks the slot's pattern and runs one sub-step of it.
 #include "enemies/enemy_patterns.h"
 #include "enemies/shot_pattern_steps.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 void RunShotPattern(EnemySlot& slot) {
     PatternStep p;
-    p.d = Difficulty;
+    p.d = session.play.Difficulty;
     p.age = slot.age;
     p.alive = slot.hp > 0;
     p.canFire = p.alive && slot.state == 1;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
+#include "play/game_session.h"
 
 void AimedFans(EnemySlot& slot, const PatternStep& p) {
     if (!p.canFire || p.age != 60) return;

@@ -4,7 +4,7 @@
 
 #include "bosses/boss_slot.h"
 #include "enemies/enemy_slot.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/world.h"
 
 namespace {
@@ -358,13 +358,13 @@ void SetUpStageEnemies(GameWorld& world) {
     for (EnemySlot& slot : world.enemies) SpawnEnemy(slot, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (BossSlot& slot : world.bosses) ClearBossSlot(slot);
     int count = 0;
-    const TimelineRow* rows = StageRows(currentStage, &count);
+    const TimelineRow* rows = StageRows(session.play.currentStage, &count);
     for (int i = 0; i < count && i < ENEMY_SLOTS; i++) SpawnTimelineRow(world.enemies[i], rows[i]);
     int bossCount = 0;
     const BossRow* bosses = BossRows(&bossCount);
     for (int i = 0; i < bossCount; i++) {
         const BossRow& b = bosses[i];
-        if (b.stage != currentStage) continue;
+        if (b.stage != session.play.currentStage) continue;
         SetUpBoss(world.bosses[b.slot], b.spawnTime, b.x, -5, 1.570796, b.radius, b.phaseHp, b.bossKind,
                   b.firstPhase, b.phaseMove, b.phaseAttack, b.phaseDrop, b.bombShield, b.phaseScore);
     }

@@ -4,11 +4,9 @@
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int continueCursor = 0;
-int continueConfirm = 0;
 
 namespace {
 
@@ -28,46 +26,46 @@ void DrawChoices(const char* question) {
 }
 
 void MoveCursor() {
-    if (KeyPressed(KEY_UP)) continueCursor = continueCursor == 0 ? 1 : continueCursor - 1;
-    if (KeyPressed(KEY_DOWN)) continueCursor = continueCursor == 1 ? 0 : continueCursor + 1;
+    if (KeyPressed(KEY_UP)) session.menus.continueCursor = session.menus.continueCursor == 0 ? 1 : session.menus.continueCursor - 1;
+    if (KeyPressed(KEY_DOWN)) session.menus.continueCursor = session.menus.continueCursor == 1 ? 0 : session.menus.continueCursor + 1;
 }
 
 // Returns 1 when the player continues.
 int RunQuestion() {
     // Without continues the arrow stays on "No", from the first frame on.
-    if (continuesLeft <= 0) continueCursor = ENTRY_NO;
+    if (session.play.continuesLeft <= 0) session.menus.continueCursor = ENTRY_NO;
     DrawChoices(Tr(CONTINUE_QUESTION));
-    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), continuesLeft);
-    DrawText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), session.play.continuesLeft);
+    DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     MoveCursor();
-    if (continuesLeft <= 0) continueCursor = ENTRY_NO;
+    if (session.play.continuesLeft <= 0) session.menus.continueCursor = ENTRY_NO;
     if (!KeyPressed(KEY_Z)) return 0;
-    if (continueCursor == ENTRY_YES) {
-        continuesLeft -= 1;
-        Scene = SCENE_PLAY;
-        continueCursor = 0;
+    if (session.menus.continueCursor == ENTRY_YES) {
+        session.play.continuesLeft -= 1;
+        session.play.Scene = SCENE_PLAY;
+        session.menus.continueCursor = 0;
         return 1;
     }
-    continueConfirm = 1;
-    continueCursor = 0;
+    session.menus.continueConfirm = 1;
+    session.menus.continueCursor = 0;
     return 0;
 }
 
 // "Really?": "Yes" returns to the title, "No" back to the question.
 void RunReally() {
     DrawChoices("Really?");
-    DrawText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     MoveCursor();
     if (!KeyPressed(KEY_Z)) return;
-    if (continueCursor == ENTRY_YES) Scene = SCENE_TITLE;
-    continueConfirm = 0;
-    continueCursor = 0;
+    if (session.menus.continueCursor == ENTRY_YES) session.play.Scene = SCENE_TITLE;
+    session.menus.continueConfirm = 0;
+    session.menus.continueCursor = 0;
 }
 
 }  // namespace
 
 int ContinueMenu() {
-    if (continueConfirm) {
+    if (session.menus.continueConfirm) {
         RunReally();
         return 0;
     }

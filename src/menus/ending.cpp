@@ -7,11 +7,9 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int endingFrame = 0;
-int corridorScroll = 0;
 
 namespace {
 
@@ -98,16 +96,16 @@ int RunResults(int a) {
     }
     const int small = menuAssets.fontSmall;
     DrawText(200, 100, Tr(RESULTS_HEADING), WHITE, menuAssets.fontLarge);
-    DrawTextF(60, 200, WHITE, small, Tr(SCORE_FORMAT), score);
-    DrawTextF(60, 250, WHITE, small, Tr(MISS_FORMAT), missCount);
-    DrawTextF(60, 300, WHITE, small, Tr(SUB_WEAPON_FORMAT), subWeaponUses);
-    DrawTextF(60, 350, WHITE, small, Tr(BOMB_FORMAT), bombUses);
+    DrawTextF(60, 200, WHITE, small, Tr(SCORE_FORMAT), session.play.score);
+    DrawTextF(60, 250, WHITE, small, Tr(MISS_FORMAT), session.play.missCount);
+    DrawTextF(60, 300, WHITE, small, Tr(SUB_WEAPON_FORMAT), session.play.subWeaponUses);
+    DrawTextF(60, 350, WHITE, small, Tr(BOMB_FORMAT), session.play.bombUses);
     SetBlendMode(BLEND_NONE, 0);
     if (a >= RETURN_PROMPT) {
         DrawText(60, 500, Tr(RETURN_PROMPT_TEXT), WHITE, small);
         if (KeyPressed(KEY_Z)) {
-            endingFrame = 0;
-            corridorScroll = 0;
+            session.menus.endingFrame = 0;
+            session.menus.corridorScroll = 0;
             return 1;
         }
     }
@@ -117,15 +115,15 @@ int RunResults(int a) {
 }  // namespace
 
 int EndingScene() {
-    int a = endingFrame;
+    int a = session.menus.endingFrame;
     if (a == 0) SetUpEndingView();
-    if (a <= CORRIDOR_END) DrawCorridor(corridorScroll);
+    if (a <= CORRIDOR_END) DrawCorridor(session.menus.corridorScroll);
     if (a <= ROLL_END) DrawStaffRoll(a);
     // The roll holds until a fresh press of Z; the corridor keeps moving meanwhile.
     if (a >= ROLL_HOLD && a < FAREWELL) {
         if (!KeyPressed(KEY_Z)) {
-            corridorScroll += 1;
-            endingFrame = ROLL_HOLD;
+            session.menus.corridorScroll += 1;
+            session.menus.endingFrame = ROLL_HOLD;
             return 0;
         }
         // Kept on purpose: in this one frame the roll's last line (y 268) and the farewell's (y 270) both show.
@@ -138,7 +136,7 @@ int EndingScene() {
         DrawText(180, 270, THANK_YOU, CYAN, menuAssets.fontLarge);
         FadeScreen(WHITE, (a - FAREWELL) * 255 / 60);
     }
-    corridorScroll += 1;
-    endingFrame = a + 1;
+    session.menus.corridorScroll += 1;
+    session.menus.endingFrame = a + 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "menus/menu_assets.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/game_session.h"
 
 // "→"
 const char MENU_ARROW[] = "\x81\xa8";

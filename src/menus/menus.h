@@ -22,33 +22,4 @@ constexpr int TITLE_LEVEL_CHOICE = 1;
 constexpr int TITLE_LOADOUT_CHOICE = 2;
 constexpr int TITLE_STAGE_CHOICE = 3;
 constexpr int TITLE_START = 4;
-extern int titleSubState;
-extern int titleCounter;
-extern int titleCursor;
-extern int decisionTimer;
-
-// Option menu: entry under the cursor (0 window mode .. 5 back), frames since the list or the help
-// page was opened, and whether the help page is shown.
-extern int optionCursor;
-extern int optionCounter;
-extern int helpShown;
-
-// Music room: frames since entering, highlighted entry (6 is "Back"), track started last.
-extern int musicRoomCounter;
-extern int musicRoomCursor;
-extern int musicRoomPlaying;
-
-// Pause and continue menus: cursor and confirmation page of each.
-extern int pauseCursor;
-extern int pauseConfirm;
-extern int continueCursor;
-extern int continueConfirm;
-
-// Ending: its frame (held at the end of the staff roll until Z, then 4800) and the frames of
-// corridor motion; both back to 0 when the ending is left.
-extern int endingFrame;
-extern int corridorScroll;
-
-// Every menu's state above and the program settings (window mode, volumes, exit request) back to
-// their start values. The music and effect tables and titleMusic are asset handles: they stay.
-void ResetMenuGlobals();
+// Every menu's state is the session's MenuState (play/game_session.h).

@@ -5,12 +5,9 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int musicRoomCounter = 0;
-int musicRoomCursor = 0;
-int musicRoomPlaying = 0;
 
 namespace {
 
@@ -25,12 +22,12 @@ const char* const ENTRY_TEXTS[MUSIC_ROOM_ENTRIES] = {
 };
 
 void LeaveMusicRoom() {
-    StopSound(MusicTable[musicRoomPlaying]);
+    StopSound(MusicTable[session.menus.musicRoomPlaying]);
     PlaySound(titleMusic, PLAY_LOOP);
-    Scene = SCENE_TITLE;
-    musicRoomCounter = 0;
-    musicRoomPlaying = 0;
-    musicRoomCursor = 0;
+    session.play.Scene = SCENE_TITLE;
+    session.menus.musicRoomCounter = 0;
+    session.menus.musicRoomPlaying = 0;
+    session.menus.musicRoomCursor = 0;
 }
 
 }  // namespace
@@ -39,18 +36,18 @@ void MusicRoom() {
     DrawMenuBackdrop();
     DrawMenuLogoAndSilhouette();
     DrawText(400, 270, "Music Room", MENU_YELLOW, menuAssets.fontLarge);
-    musicRoomCounter += 1;
-    const int n = musicRoomCounter;
+    session.menus.musicRoomCounter += 1;
+    const int n = session.menus.musicRoomCounter;
     for (int i = 0; i < MUSIC_ROOM_ENTRIES; i++) {
         const int x = n < MENU_SLIDE_FRAMES ? 520 + 30 * i - (4 + i) * n : 400;
-        DrawMenuEntry(x, 320 + 40 * i, Tr(ENTRY_TEXTS[i]), i == musicRoomCursor);
+        DrawMenuEntry(x, 320 + 40 * i, Tr(ENTRY_TEXTS[i]), i == session.menus.musicRoomCursor);
     }
     if (n < MENU_SLIDE_FRAMES) return;
-    musicRoomCursor = MoveMenuCursor(musicRoomCursor, MUSIC_ROOM_ENTRIES);
-    if (KeyPressed(KEY_Z) && musicRoomCursor < TRACK_ENTRIES) {
-        StopSound(MusicTable[musicRoomPlaying]);
-        PlaySound(MusicTable[musicRoomCursor], PLAY_LOOP);
-        musicRoomPlaying = musicRoomCursor;
+    session.menus.musicRoomCursor = MoveMenuCursor(session.menus.musicRoomCursor, MUSIC_ROOM_ENTRIES);
+    if (KeyPressed(KEY_Z) && session.menus.musicRoomCursor < TRACK_ENTRIES) {
+        StopSound(MusicTable[session.menus.musicRoomPlaying]);
+        PlaySound(MusicTable[session.menus.musicRoomCursor], PLAY_LOOP);
+        session.menus.musicRoomPlaying = session.menus.musicRoomCursor;
     }
-    if ((KeyPressed(KEY_Z) && musicRoomCursor == ENTRY_BACK) || KeyPressed(KEY_X)) LeaveMusicRoom();
+    if ((KeyPressed(KEY_Z) && session.menus.musicRoomCursor == ENTRY_BACK) || KeyPressed(KEY_X)) LeaveMusicRoom();
 }

@@ -7,12 +7,9 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int optionCursor = 0;
-int optionCounter = 0;
-int helpShown = 0;
 
 namespace {
 
@@ -71,25 +68,25 @@ int Clamp(int value, int low, int high) { return value < low ? low : (value > hi
 
 // Volumes 0..100 map onto the platform's 0..255.
 void ApplyMusicVolume() {
-    for (int handle : MusicTable) SetSoundVolume(handle, bgmVolume * 255 / 100);
+    for (int handle : MusicTable) SetSoundVolume(handle, session.settings.bgmVolume * 255 / 100);
 }
 
 void ApplyEffectVolume() {
-    for (int handle : SeTable) SetSoundVolume(handle, seVolume * 255 / 100);
+    for (int handle : SeTable) SetSoundVolume(handle, session.settings.seVolume * 255 / 100);
 }
 
 // Left (-1) or Right (+1) on the entry under the cursor.
 void ChangeSetting(int step) {
-    switch (optionCursor) {
+    switch (session.menus.optionCursor) {
     case ENTRY_WINDOW_MODE:
-        windowMode = windowMode ? 0 : 1;
+        session.settings.windowMode = session.settings.windowMode ? 0 : 1;
         break;
     case ENTRY_BGM:
-        bgmVolume = Clamp(bgmVolume + step, 0, 100);
+        session.settings.bgmVolume = Clamp(session.settings.bgmVolume + step, 0, 100);
         ApplyMusicVolume();
         break;
     case ENTRY_SE:
-        seVolume = Clamp(seVolume + step, 0, 100);
+        session.settings.seVolume = Clamp(session.settings.seVolume + step, 0, 100);
         ApplyEffectVolume();
         break;
     default:
@@ -98,29 +95,29 @@ void ChangeSetting(int step) {
 }
 
 void RestoreDefaults() {
-    windowMode = 1;
-    bgmVolume = 100;
-    seVolume = 100;
+    session.settings.windowMode = 1;
+    session.settings.bgmVolume = 100;
+    session.settings.seVolume = 100;
     ApplyMusicVolume();
     ApplyEffectVolume();
 }
 
 // Applies the window mode; the caller then re-creates every graphic, whether or not the mode changed.
 void LeaveOptionMenu() {
-    SetWindowMode(windowMode);
+    SetWindowMode(session.settings.windowMode);
     SetAsyncLoading(0);
-    Scene = SCENE_TITLE;
-    optionCounter = 0;
-    optionCursor = 0;
-    helpShown = 0;
+    session.play.Scene = SCENE_TITLE;
+    session.menus.optionCounter = 0;
+    session.menus.optionCursor = 0;
+    session.menus.helpShown = 0;
 }
 
 void DrawEntries(int n) {
     char texts[OPTION_ENTRIES][32];
     std::snprintf(texts[ENTRY_WINDOW_MODE], sizeof texts[0], "Window Mode: %s",
-                  windowMode ? "Window" : "Full Screen");
-    std::snprintf(texts[ENTRY_BGM], sizeof texts[0], "BGM: %3d%%", bgmVolume);
-    std::snprintf(texts[ENTRY_SE], sizeof texts[0], "SE: %3d%%", seVolume);
+                  session.settings.windowMode ? "Window" : "Full Screen");
+    std::snprintf(texts[ENTRY_BGM], sizeof texts[0], "BGM: %3d%%", session.settings.bgmVolume);
+    std::snprintf(texts[ENTRY_SE], sizeof texts[0], "SE: %3d%%", session.settings.seVolume);
     std::snprintf(texts[ENTRY_DEFAULT], sizeof texts[0], "Default");
     std::snprintf(texts[ENTRY_HELP], sizeof texts[0], "Help");
     std::snprintf(texts[ENTRY_BACK], sizeof texts[0], "Back");
@@ -128,8 +125,8 @@ void DrawEntries(int n) {
         int x = n < MENU_SLIDE_FRAMES ? ENTRY_START_X[i] - (4 + i) * n : ENTRY_FINAL_X[i];
         // Mended: "Window Mode: Full Screen" in the large font is about 470 pixels wide and ran past
         // the screen's right edge from x 350; that entry stands 40 pixels further left.
-        if (i == ENTRY_WINDOW_MODE && !windowMode) x -= FULL_SCREEN_ENTRY_SHIFT;
-        DrawMenuEntry(x, 360 + 40 * i, texts[i], i == optionCursor);
+        if (i == ENTRY_WINDOW_MODE && !session.settings.windowMode) x -= FULL_SCREEN_ENTRY_SHIFT;
+        DrawMenuEntry(x, 360 + 40 * i, texts[i], i == session.menus.optionCursor);
     }
 }
 
@@ -137,23 +134,23 @@ int RunList(int n) {
     DrawText(400, 300, "Option", MENU_YELLOW, menuAssets.fontLarge);
     DrawEntries(n);
     if (n < MENU_SLIDE_FRAMES) return 0;
-    if (optionCursor == ENTRY_SE) {
+    if (session.menus.optionCursor == ENTRY_SE) {
         if (n % SAMPLE_SOUND_PERIOD == 0) PlaySound(SeTable[0], PLAY_ONCE);
     } else {
         StopSound(SeTable[0]);
     }
-    optionCursor = MoveMenuCursor(optionCursor, OPTION_ENTRIES);
+    session.menus.optionCursor = MoveMenuCursor(session.menus.optionCursor, OPTION_ENTRIES);
     // Left and Right act once per press, without auto-repeat.
     if (KeyPressed(KEY_LEFT)) ChangeSetting(-1);
     if (KeyPressed(KEY_RIGHT)) ChangeSetting(+1);
     if (KeyPressed(KEY_Z)) {
-        if (optionCursor == ENTRY_DEFAULT) {
+        if (session.menus.optionCursor == ENTRY_DEFAULT) {
             RestoreDefaults();
-        } else if (optionCursor == ENTRY_HELP) {
-            helpShown = 1;
-            optionCounter = 0;
+        } else if (session.menus.optionCursor == ENTRY_HELP) {
+            session.menus.helpShown = 1;
+            session.menus.optionCounter = 0;
             return 0;
-        } else if (optionCursor == ENTRY_BACK) {
+        } else if (session.menus.optionCursor == ENTRY_BACK) {
             LeaveOptionMenu();
             return 1;
         }
@@ -175,8 +172,8 @@ void RunHelpPage(int n) {
         DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
     if (slide) return;
     if (KeyPressed(KEY_X) || KeyPressed(KEY_Z)) {
-        helpShown = 0;
-        optionCounter = 0;
+        session.menus.helpShown = 0;
+        session.menus.optionCounter = 0;
     }
 }
 
@@ -185,10 +182,10 @@ void RunHelpPage(int n) {
 int OptionMenu() {
     DrawMenuBackdrop();
     DrawMenuLogoAndSilhouette();
-    optionCounter += 1;
-    if (helpShown) {
-        RunHelpPage(optionCounter);
+    session.menus.optionCounter += 1;
+    if (session.menus.helpShown) {
+        RunHelpPage(session.menus.optionCounter);
         return 0;
     }
-    return RunList(optionCounter);
+    return RunList(session.menus.optionCounter);
 }

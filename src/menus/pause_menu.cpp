@@ -3,11 +3,9 @@
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int pauseCursor = 0;
-int pauseConfirm = 0;
 
 namespace {
 
@@ -33,29 +31,29 @@ const char CONFIRM_TO_TITLE[] =
 const char CONFIRM_KEYS[] = "Z\x83\x4c\x81\x5b\xa5\xa5\xa5YES\x81\x41X\x83\x4c\x81\x5b\xa5\xa5\xa5NO";
 
 void LeavePauseMenu(int scene) {
-    pauseConfirm = 0;
-    pauseCursor = 0;
-    Scene = scene;
+    session.menus.pauseConfirm = 0;
+    session.menus.pauseCursor = 0;
+    session.play.Scene = scene;
 }
 
 void RunPauseList() {
     DrawText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
     for (int i = 0; i < 3; i++) DrawText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
-    DrawText(20, 60 + 30 * pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
-    if (KeyPressed(KEY_UP)) pauseCursor = pauseCursor == 0 ? 2 : pauseCursor - 1;
-    if (KeyPressed(KEY_DOWN)) pauseCursor = pauseCursor == 2 ? 0 : pauseCursor + 1;
+    DrawText(20, 60 + 30 * session.menus.pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    if (KeyPressed(KEY_UP)) session.menus.pauseCursor = session.menus.pauseCursor == 0 ? 2 : session.menus.pauseCursor - 1;
+    if (KeyPressed(KEY_DOWN)) session.menus.pauseCursor = session.menus.pauseCursor == 2 ? 0 : session.menus.pauseCursor + 1;
     if (KeyPressed(KEY_Z)) {
-        if (pauseCursor == ENTRY_RESUME) LeavePauseMenu(SCENE_PLAY);
-        else pauseConfirm = 1;
+        if (session.menus.pauseCursor == ENTRY_RESUME) LeavePauseMenu(SCENE_PLAY);
+        else session.menus.pauseConfirm = 1;
     }
 }
 
 // Returns 1 when a retry is confirmed.
 int RunPauseConfirmation() {
-    DrawText(40, 30, Tr(pauseCursor == ENTRY_RETRY ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
+    DrawText(40, 30, Tr(session.menus.pauseCursor == ENTRY_RETRY ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
     DrawText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
     if (KeyPressed(KEY_Z)) {
-        if (pauseCursor == ENTRY_RETRY) {
+        if (session.menus.pauseCursor == ENTRY_RETRY) {
             LeavePauseMenu(SCENE_PLAY);
             return 1;
         }
@@ -63,8 +61,8 @@ int RunPauseConfirmation() {
         return 0;
     }
     if (KeyPressed(KEY_X)) {
-        pauseConfirm = 0;
-        pauseCursor = ENTRY_RESUME;
+        session.menus.pauseConfirm = 0;
+        session.menus.pauseCursor = ENTRY_RESUME;
     }
     return 0;
 }
@@ -72,7 +70,7 @@ int RunPauseConfirmation() {
 }  // namespace
 
 int PauseMenu() {
-    if (pauseConfirm) return RunPauseConfirmation();
+    if (session.menus.pauseConfirm) return RunPauseConfirmation();
     RunPauseList();
     return 0;
 }

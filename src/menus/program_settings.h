@@ -3,10 +3,6 @@
 // menu, music room, title menu's Exit); the shell's catalogue fills the tables and its loop reads them.
 #pragma once
 
-extern int windowMode;          // 1 windowed, 0 full screen
-extern int exitRequested;
-extern int bgmVolume;           // 0..100
-extern int seVolume;            // 0..100
 extern int titleMusic;
 extern int MusicTable[7];       // title, stage 1, 2, 3, stage 1/2 boss, stage 3 boss, ending
 extern int SeTable[6];          // boss destroy, boss hit, charge, item get, slash bomb, laser bomb

@@ -7,13 +7,9 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-int titleSubState = TITLE_MAIN_MENU;
-int titleCounter = 0;
-int titleCursor = 0;
-int decisionTimer = -1;
 
 namespace {
 
@@ -65,28 +61,28 @@ const char* const LOADOUT_LINES[2][3] = {
 };
 
 // C++ remainders truncate toward zero, so the idle timer (-1) gives -1 here, as the blink expects.
-int BlinkRemainder() { return decisionTimer % 4; }
+int BlinkRemainder() { return session.menus.decisionTimer % 4; }
 
 // Main menu: the highlighted entry is yellow and opaque except in the second half of each period.
 int MainEntryLit() { return BlinkRemainder() < 2; }
 
 // Level, loadout and stage choices: dimmed in the first half of each period once the timer runs.
-int ChoiceDimmed() { return decisionTimer >= 1 && BlinkRemainder() < 2; }
+int ChoiceDimmed() { return session.menus.decisionTimer >= 1 && BlinkRemainder() < 2; }
 
 // The step after the input of every interactive sub-state: counts a running blink on and returns 1
 // in the frame in which the choice takes effect (the 31st counting the frame of the Z press).
 int AdvanceBlink() {
-    if (decisionTimer < 0) return 0;
-    decisionTimer += 1;
-    return decisionTimer > BLINK_FRAMES;
+    if (session.menus.decisionTimer < 0) return 0;
+    session.menus.decisionTimer += 1;
+    return session.menus.decisionTimer > BLINK_FRAMES;
 }
 
 // Moves to another sub-state; it first runs in the next call.
 void EnterSubState(int subState, int cursor, int counter) {
-    titleSubState = subState;
-    titleCursor = cursor;
-    titleCounter = counter;
-    decisionTimer = -1;
+    session.menus.titleSubState = subState;
+    session.menus.titleCursor = cursor;
+    session.menus.titleCounter = counter;
+    session.menus.decisionTimer = -1;
 }
 
 constexpr int CHOICE_PENDING = 0;
@@ -96,7 +92,7 @@ constexpr int CHOICE_MADE = 2;
 // Z and X of the level, loadout and practice-stage choices, read after their cursor keys. X goes
 // back one step and drops a choice that is still blinking, so a cancelled choice never takes effect.
 int ReadChoiceKeys() {
-    if (decisionTimer == -1 && KeyPressed(KEY_Z)) decisionTimer = 0;
+    if (session.menus.decisionTimer == -1 && KeyPressed(KEY_Z)) session.menus.decisionTimer = 0;
     if (KeyPressed(KEY_X)) return CHOICE_BACK;
     return AdvanceBlink() ? CHOICE_MADE : CHOICE_PENDING;
 }
@@ -104,34 +100,34 @@ int ReadChoiceKeys() {
 // ---- Main menu ---------------------------------------------------------------------------
 
 void MainMenuAction() {
-    decisionTimer = -1;
-    titleCounter = 0;
-    switch (titleCursor) {
+    session.menus.decisionTimer = -1;
+    session.menus.titleCounter = 0;
+    switch (session.menus.titleCursor) {
     case ENTRY_GAME_START:
-        practiceStage = 0;
+        session.play.practiceStage = 0;
         EnterSubState(TITLE_LEVEL_CHOICE, 0, 0);
         break;
     case ENTRY_PRACTICE_START:
-        practiceStage = 1;
+        session.play.practiceStage = 1;
         EnterSubState(TITLE_LEVEL_CHOICE, 0, 0);
         break;
     case ENTRY_MUSIC_ROOM:
         // The cursor stays and the logo is already in place when the player comes back.
-        Scene = SCENE_MUSIC_ROOM;
-        titleCounter = MENU_SLIDE_FRAMES;
+        session.play.Scene = SCENE_MUSIC_ROOM;
+        session.menus.titleCounter = MENU_SLIDE_FRAMES;
         break;
     case ENTRY_OPTION:
-        Scene = SCENE_OPTION;
-        titleCounter = MENU_SLIDE_FRAMES;
+        session.play.Scene = SCENE_OPTION;
+        session.menus.titleCounter = MENU_SLIDE_FRAMES;
         break;
     default:
-        exitRequested = 1;
+        session.settings.exitRequested = 1;
         break;
     }
 }
 
 void RunMainMenu() {
-    const int n = titleCounter;
+    const int n = session.menus.titleCounter;
     if (n < MENU_SLIDE_FRAMES) {
         DrawImageRotated(680 - 6 * n, 150, 0.5, 0.0, menuAssets.titleLogo, 1);
         DrawImageRotated(4 * n + 30, 400, 1.0, 0.0, menuAssets.silhouette, 1);
@@ -147,23 +143,23 @@ void RunMainMenu() {
     }
     for (int i = 0; i < MAIN_ENTRIES; i++) {
         const int y = 300 + 50 * i;
-        if (i != titleCursor) DrawMenuEntry(400, y, MAIN_ENTRY_TEXTS[i], 0);
+        if (i != session.menus.titleCursor) DrawMenuEntry(400, y, MAIN_ENTRY_TEXTS[i], 0);
         else if (MainEntryLit()) DrawText(400, y, MAIN_ENTRY_TEXTS[i], MENU_YELLOW, menuAssets.fontLarge);
         else DrawTextAlpha(400, y, MAIN_ENTRY_TEXTS[i], MENU_WHITE, menuAssets.fontLarge, MENU_DIM_ALPHA);
     }
-    if (decisionTimer == -1) {
-        titleCursor = MoveMenuCursor(titleCursor, MAIN_ENTRIES);
-        if (KeyPressed(KEY_Z)) decisionTimer = 0;
+    if (session.menus.decisionTimer == -1) {
+        session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, MAIN_ENTRIES);
+        if (KeyPressed(KEY_Z)) session.menus.decisionTimer = 0;
     }
     // X during a blink still moves the cursor, and "Exit" is what then takes effect.
-    if (KeyPressed(KEY_X)) titleCursor = ENTRY_EXIT;
+    if (KeyPressed(KEY_X)) session.menus.titleCursor = ENTRY_EXIT;
     if (AdvanceBlink()) MainMenuAction();
 }
 
 // ---- Level choice ------------------------------------------------------------------------
 
 void RunLevelChoice() {
-    const int n = titleCounter;
+    const int n = session.menus.titleCounter;
     DrawText(0, 0, Tr(LEVEL_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
         for (int i = 0; i < 3; i++)
@@ -172,14 +168,14 @@ void RunLevelChoice() {
         return;
     }
     for (int i = 0; i < 3; i++) {
-        const int dim = i != titleCursor || ChoiceDimmed();
+        const int dim = i != session.menus.titleCursor || ChoiceDimmed();
         DrawImageAlpha(320 + 80 * i, 120 + 190 * i, 1.0, menuAssets.levelPlates[i], dim ? MENU_DIM_ALPHA : 255);
     }
-    if (decisionTimer == -1) titleCursor = MoveMenuCursor(titleCursor, 3);
+    if (session.menus.decisionTimer == -1) session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, 3);
     const int outcome = ReadChoiceKeys();
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_MAIN_MENU, 0, 0);
     if (outcome == CHOICE_MADE) {
-        Difficulty = titleCursor;
+        session.play.Difficulty = session.menus.titleCursor;
         EnterSubState(TITLE_LOADOUT_CHOICE, 0, 0);
     }
 }
@@ -188,9 +184,9 @@ void RunLevelChoice() {
 
 void DrawLevelLine(int withHiscore) {
     char text[32];
-    std::snprintf(text, sizeof text, "Level: %s", LEVEL_NAMES[Difficulty]);
+    std::snprintf(text, sizeof text, "Level: %s", LEVEL_NAMES[session.play.Difficulty]);
     DrawText(0, 0, text, MENU_WHITE, menuAssets.fontSmall);
-    if (withHiscore) DrawTextF(400, 0, MENU_WHITE, DEFAULT_FONT, "Hiscore: %8d", hiscore[Difficulty]);
+    if (withHiscore) DrawTextF(400, 0, MENU_WHITE, DEFAULT_FONT, "Hiscore: %8d", session.play.hiscore[session.play.Difficulty]);
 }
 
 // Previews at half opacity, then the three lines of the loadout.
@@ -217,8 +213,8 @@ void DrawLoadoutNames(int highlighted, int dimmed) {
 }
 
 void RunLoadoutChoice() {
-    const int n = titleCounter;
-    DrawLevelLine(practiceStage == 0);
+    const int n = session.menus.titleCounter;
+    DrawLevelLine(session.play.practiceStage == 0);
     DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
         DrawImageRotated(4 * n, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
@@ -228,21 +224,21 @@ void RunLoadoutChoice() {
         return;
     }
     DrawImageRotated(120, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
-    DrawLoadoutDescription(titleCursor);
-    DrawLoadoutNames(titleCursor, ChoiceDimmed());
-    if (decisionTimer == -1) titleCursor = MoveMenuCursor(titleCursor, 2);
+    DrawLoadoutDescription(session.menus.titleCursor);
+    DrawLoadoutNames(session.menus.titleCursor, ChoiceDimmed());
+    if (session.menus.decisionTimer == -1) session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, 2);
     const int outcome = ReadChoiceKeys();
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_LEVEL_CHOICE, 0, 0);
     if (outcome == CHOICE_MADE) {
-        Loadout = titleCursor;
-        EnterSubState(practiceStage != 0 ? TITLE_STAGE_CHOICE : TITLE_START, 0, 0);
+        session.play.Loadout = session.menus.titleCursor;
+        EnterSubState(session.play.practiceStage != 0 ? TITLE_STAGE_CHOICE : TITLE_START, 0, 0);
     }
 }
 
 // ---- Practice-stage choice ---------------------------------------------------------------
 
 // A stage can be practised at the chosen level once a game has reached it there.
-int StageOpen(int stage) { return practiceBest[stage][Difficulty] != -1; }
+int StageOpen(int stage) { return session.play.practiceBest[stage][session.play.Difficulty] != -1; }
 
 int StageCursorUp(int cursor) {
     if (cursor > 0) return cursor - 1;
@@ -258,34 +254,34 @@ void DrawStageList() {
     DrawBox(340, 210, 580, 390, 0x000000, 1);
     for (int i = 0; i < 3; i++) {
         const int y = 235 + 50 * i;
-        if (i != titleCursor) DrawTextAlpha(345, y, STAGE_NAMES[i], MENU_GREY, DEFAULT_FONT, MENU_DIM_ALPHA);
+        if (i != session.menus.titleCursor) DrawTextAlpha(345, y, STAGE_NAMES[i], MENU_GREY, DEFAULT_FONT, MENU_DIM_ALPHA);
         else if (ChoiceDimmed()) DrawTextAlpha(345, y, STAGE_NAMES[i], MENU_GREY, DEFAULT_FONT, MENU_DIM_ALPHA);
         else DrawText(345, y, STAGE_NAMES[i], MENU_YELLOW, DEFAULT_FONT);
-        const int best = practiceBest[i + 1][Difficulty];
+        const int best = session.play.practiceBest[i + 1][session.play.Difficulty];
         if (best == -1) DrawText(345, y + 20, "Hiscore: --------", MENU_WHITE, DEFAULT_FONT);
         else DrawTextF(345, y + 20, MENU_WHITE, DEFAULT_FONT, "Hiscore: %8d", best);
     }
 }
 
 void RunStageChoice() {
-    const int n = titleCounter;
+    const int n = session.menus.titleCounter;
     DrawLevelLine(0);
     DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     DrawImageRotated(120, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
-    DrawLoadoutDescription(Loadout);
-    DrawLoadoutNames(Loadout, 0);
+    DrawLoadoutDescription(session.play.Loadout);
+    DrawLoadoutNames(session.play.Loadout, 0);
     if (n < MENU_SLIDE_FRAMES) DrawBox(4 * (115 - n), 300 - 3 * n, 4 * n + 460, 3 * n + 300, 0x000000, 1);
     else DrawStageList();
     // Input is read from the first frame here: the box opening is the only slide-in.
-    if (decisionTimer == -1) {
-        if (KeyRepeated(KEY_UP)) titleCursor = StageCursorUp(titleCursor);
-        if (KeyRepeated(KEY_DOWN)) titleCursor = StageCursorDown(titleCursor);
+    if (session.menus.decisionTimer == -1) {
+        if (KeyRepeated(KEY_UP)) session.menus.titleCursor = StageCursorUp(session.menus.titleCursor);
+        if (KeyRepeated(KEY_DOWN)) session.menus.titleCursor = StageCursorDown(session.menus.titleCursor);
     }
     const int outcome = ReadChoiceKeys();
     // Back to the loadout choice in its final layout, without the slide-in.
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_LOADOUT_CHOICE, 0, MENU_SLIDE_FRAMES);
     if (outcome == CHOICE_MADE) {
-        practiceStage = titleCursor + 1;
+        session.play.practiceStage = session.menus.titleCursor + 1;
         EnterSubState(TITLE_START, 0, 0);
     }
 }
@@ -295,9 +291,9 @@ void RunStageChoice() {
 void ResetTitleMenu() { EnterSubState(TITLE_MAIN_MENU, 0, 0); }
 
 int TitleMenu() {
-    titleCounter += 1;
+    session.menus.titleCounter += 1;
     DrawMenuBackdrop();
-    switch (titleSubState) {
+    switch (session.menus.titleSubState) {
     case TITLE_MAIN_MENU:
         RunMainMenu();
         break;
@@ -311,8 +307,8 @@ int TitleMenu() {
         RunStageChoice();
         break;
     default:
-        Scene = SCENE_PLAY;
-        titleSubState = TITLE_MAIN_MENU;
+        session.play.Scene = SCENE_PLAY;
+        session.menus.titleSubState = TITLE_MAIN_MENU;
         return 1;
     }
     return 0;

@@ -195,17 +195,18 @@ void GetPadState(char buttons[PAD_BUTTON_COUNT]);
 int GetTickMs();
 void WaitMs(int ms);
 
-// Integer drawn uniformly from 0 to n inclusive (0 for n <= 0); the same on every machine.
-int RandInt(int n);
-void SeedRandom(int seed);
-// The seed the generator starts the program with.
+// The seed a random generator starts with.
 constexpr int START_RANDOM_SEED = 5489;
-// The random generator's whole state, for tools that rewind a game to try another way.
+struct RandomState;
+void SeedRandomState(RandomState& state, int seed);
+// A random generator's whole state: a plain record the game keeps with the rest of its state, so a
+// copy of it draws the same numbers again. Starts seeded with START_RANDOM_SEED.
 struct RandomState {
     alignas(8) unsigned char bytes[5120];
+    RandomState() { SeedRandomState(*this, START_RANDOM_SEED); }
 };
-void SaveRandomState(RandomState& state);
-void RestoreRandomState(const RandomState& state);
+// Integer drawn uniformly from 0 to n inclusive (0 for n <= 0); the same on every machine.
+int DrawRandom(RandomState& state, int n);
 
 // ---- 3D models -----------------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-int gameLanguage = LANGUAGE_JAPANESE;
 
 namespace {
 

@@ -4,9 +4,7 @@
 
 constexpr int LANGUAGE_JAPANESE = 0;
 constexpr int LANGUAGE_ENGLISH = 1;
-
-// The language in force; Japanese until start-up decides.
-extern int gameLanguage;
+// The language in force is the session's settings.gameLanguage (play/game_session.h).
 
 // "ja" or "en" (any case) as LANGUAGE_*, -1 for anything else.
 int LanguageFromName(const char* name);

@@ -22,40 +22,36 @@ constexpr int LOADOUT_LASER = 1;
 constexpr double PI = 3.141592;      // the game's value of pi, used in every angle
 constexpr double HALF_PI = 1.570796;
 
-extern int Scene;
-extern int StageTimer;          // play frames since the stage began; held during dialogue and bosses
-extern int SubStep;             // 0..4 within a play frame
-extern int currentStage;        // 1..3
-extern int practiceStage;       // 0 full game, 1..3 practice of that stage
-extern int Difficulty;          // 0 EASY, 1 NORMAL, 2 DIFFICULT
-extern int Loadout;             // 0 Sword, 1 Laser
-extern int score;
-extern int hiscore[3];                  // best full-game score per Difficulty
-extern int practiceBest[4][3];          // [stage 1..3][Difficulty]; -1 = not reached; row 0 unused
-extern int continuesLeft;
-extern int freezeFlag;          // 1 while a dialogue scene runs
-extern int freezeFlagPrev;      // freezeFlag before this sub-step's dialogue tick
-extern int extendTimer;         // frames left of the 1UP notice
-extern int subWeaponUses;
-extern int missCount;
-extern int bombUses;
-extern int bombStartedFlag;     // per-sub-step event flags
-extern int bombActiveFlag;
-extern int subWeaponDeployedFlag;
-extern int lifeLostFlag;
-extern int playFrameCounter;    // displayed play frames since StartGame
-
-// The keyboard hold counters: frames each key (by scan code) has been down, 0 while up.
-extern int KeyHoldTable[256];
-
-// Puts every value above, the keyboard hold counters, the language choice and the hit-spark search
-// back to their start values (the start of the program, before the high-score file is read).
-void ResetPlayGlobals();
-
-inline int KeyPressed(int key) { return KeyHoldTable[key] == 1; }
-inline int KeyHeld(int key) { return KeyHoldTable[key] > 0; }
-// Menu auto-repeat: the first frame, then every 20 frames from the 40th.
-inline int KeyRepeated(int key) {
-    int n = KeyHoldTable[key];
-    return n == 1 || (n > 30 && n % 20 == 0);
-}
+// The values of a game in progress outside the world record (held by the session, play/game_session.h).
+struct PlayState {
+    int Scene = SCENE_TITLE;
+    int StageTimer = 0;         // play frames since the stage began; held during dialogue and bosses
+    int SubStep = 0;            // 0..4 within a play frame
+    int currentStage = 0;       // 1..3
+    int practiceStage = 0;      // 0 full game, 1..3 practice of that stage
+    int Difficulty = DIFFICULTY_EASY;   // 0 EASY, 1 NORMAL, 2 DIFFICULT
+    int Loadout = LOADOUT_SWORD;        // 0 Sword, 1 Laser
+    int score = 0;
+    int hiscore[3] = {0, 0, 0};         // best full-game score per Difficulty
+    int practiceBest[4][3] = {};        // [stage 1..3][Difficulty]; -1 = not reached; row 0 unused
+    int continuesLeft = 0;
+    int freezeFlag = 0;         // 1 while a dialogue scene runs
+    int freezeFlagPrev = 0;     // freezeFlag before this sub-step's dialogue tick
+    int extendTimer = 0;        // frames left of the 1UP notice
+    int subWeaponUses = 0;
+    int missCount = 0;
+    int bombUses = 0;
+    int bombStartedFlag = 0;    // per-sub-step event flags
+    int bombActiveFlag = 0;
+    int subWeaponDeployedFlag = 0;
+    int lifeLostFlag = 0;
+    int playFrameCounter = 0;   // displayed play frames since StartGame
+    // Index of the stage or boss theme that should be playing; -1 for none (set by a game start).
+    int currentTrack = -1;
+    // The StageTimer value at which the current stage's bonus was last added; reset by a game start
+    // and a stage change so the bonus is paid in exactly one play frame.
+    int stageBonusPaidAt = -1;
+    // 1 while the pause and continue scenes draw the side panel over their menu: that call pays no
+    // stage-clear bonus, even in the frame in which the menu resumes play.
+    int sidePanelBehindMenu = 0;
+};

@@ -17,7 +17,6 @@ struct Player {
     int mpRecoveryCounter;
     int bombs;
     int mPower;
-    int shipCells[12];
     int tilt;
     int pointItemCount;
     double driftX, driftY;
@@ -25,8 +24,6 @@ struct Player {
     double shotY[SHOT_STREAMS][SHOTS_PER_STREAM];
     double shotAngle[SHOT_STREAMS][SHOTS_PER_STREAM];
     int shotLive[SHOT_STREAMS][SHOTS_PER_STREAM];
-    int shotImage;
-    int knifeImage;
     int fireCounter;
     double subX[DEPLOYMENTS][SUB_SHOTS];
     double subY[DEPLOYMENTS][SUB_SHOTS];

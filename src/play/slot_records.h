@@ -38,7 +38,7 @@ struct EnemySlot : FireGroups<ENEMY_BULLETS, ENEMY_LASERS, ENEMY_CURVES> {
     ShotContext shotContext;
     double targetX, targetY;
     double heading;
-    int spawnTime;      // -1 = never
+    int spawnTime = -1; // -1 = never
     int age;
     int hp;
     int sheet;
@@ -70,7 +70,7 @@ struct BossSlot : FireGroups<BOSS_BULLETS, BOSS_LASERS, BOSS_CURVES> {
     AttackContext attackContext;
     double targetX, targetY;
     double heading;
-    int spawnTime;
+    int spawnTime = -1;
     int clock;
     int maxHp;
     int phaseHp[BOSS_PHASES];

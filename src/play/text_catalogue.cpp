@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "play/language.h"
+#include "play/game_session.h"
 
 const char ENGLISH_CATALOGUE_PATH[] = "locale/en/LC_MESSAGES/wandfire.mo";
 
@@ -123,13 +124,13 @@ const char* FindTranslation(const char* originalSjis) {
 }
 
 const char* Tr(const char* textSjis) {
-    if (gameLanguage != LANGUAGE_ENGLISH) return textSjis;
+    if (session.settings.gameLanguage != LANGUAGE_ENGLISH) return textSjis;
     const char* translation = FindTranslation(textSjis);
     return translation ? translation : textSjis;
 }
 
 void SetUpLanguage(int language) {
-    gameLanguage = language;
+    session.settings.gameLanguage = language;
     if (language != LANGUAGE_ENGLISH) return;
     char error[512];
     if (LoadCatalogue(ENGLISH_CATALOGUE_PATH, error, sizeof error) != 0)

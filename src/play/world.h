@@ -1,5 +1,7 @@
 // The one record of a running game: the ship, the enemy and boss slots, the items, the dialogue
-// records and the hit sparks. Created once at start-up and only ever reset, never reallocated.
+// records and the hit sparks. Held by the session; only ever reset, never reallocated. A fresh record
+// (every field 0, each slot's spawn time and each dialogue's start and last line -1) is the world as
+// start-up builds it.
 #pragma once
 
 #include "play/player_record.h"
@@ -29,14 +31,15 @@ struct ItemPool {
     Item items[ITEM_COUNT];
 };
 
+// The text buffers are part of the record, so a copy of the world carries its dialogue along.
 struct DialogueRecord {
-    char* lines[DIALOGUE_LINES];    // DIALOGUE_LINE_BYTES each, owned, allocated once
-    char* rows[DIALOGUE_ROWS];      // DIALOGUE_ROW_BYTES each
-    int startTime;                  // -1: no scene in this stage
+    char lines[DIALOGUE_LINES][DIALOGUE_LINE_BYTES];
+    char rows[DIALOGUE_ROWS][DIALOGUE_ROW_BYTES];
+    int startTime = -1;             // -1: no scene in this stage
     int speaker[DIALOGUE_LINES];
-    int portrait[3];
+    int portrait[3];                // which picture stands in each slot (the dialogue's own numbering, 0 none)
     int currentLine;
-    int lastLine;
+    int lastLine = -1;
     int active;
 };
 
@@ -46,6 +49,11 @@ struct HitEffectPool {
     int timer[HIT_SPARKS];
     int live[HIT_SPARKS];
     int kind[HIT_SPARKS];
+    // Within a collision pass sparks are only ever added, never freed, so every entry below the last
+    // one filled stays live: the search for the lowest free entry starts there. 0 outside a pass, so
+    // a bomb that cancels thousands of bullets into a full pool does not rescan all 500 entries each time.
+    int searchFrom;
+    int passRunning;
 };
 
 struct GameWorld {

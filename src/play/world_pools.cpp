@@ -3,6 +3,7 @@
 #include "play/world_pools.h"
 
 #include "platform/platform.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ void DropOne(GameWorld& world, double x, double y, int kind) {
     }
 }
 
-// Within one pass sparks are only ever added, never freed, so every entry below the last one filled
-// stays live: the search for the lowest free entry starts there. Reset to 0 outside a pass, so a
-// bomb that cancels thousands of bullets into a full pool does not rescan all 500 entries each time.
-int sparkSearchFrom = 0;
-int passRunning = 0;
 
 }  // namespace
 
@@ -54,26 +50,26 @@ void MoveItem(Item& item, const Player&) {
 
 void SpawnHitSpark(GameWorld& world, double x, double y, int kind) {
     HitEffectPool& pool = world.hitEffects;
-    for (int i = sparkSearchFrom; i < HIT_SPARKS; i++) {
+    for (int i = pool.searchFrom; i < HIT_SPARKS; i++) {
         if (pool.live[i] != 0) continue;
         pool.x[i] = static_cast<int>(x);
         pool.y[i] = static_cast<int>(y);
         pool.timer[i] = 0;
         pool.live[i] = 1;
         pool.kind[i] = kind;
-        if (passRunning) sparkSearchFrom = i + 1;
+        if (pool.passRunning) pool.searchFrom = i + 1;
         return;
     }
     // Every entry is live (a bomb can cancel hundreds of bullets at once): this spark is dropped.
-    if (passRunning) sparkSearchFrom = HIT_SPARKS;
+    if (pool.passRunning) pool.searchFrom = HIT_SPARKS;
 }
 
-void BeginHitSparkPass() {
-    sparkSearchFrom = 0;
-    passRunning = 1;
+void BeginHitSparkPass(HitEffectPool& pool) {
+    pool.searchFrom = 0;
+    pool.passRunning = 1;
 }
 
-void EndHitSparkPass() {
-    passRunning = 0;
-    sparkSearchFrom = 0;
+void EndHitSparkPass(HitEffectPool& pool) {
+    pool.passRunning = 0;
+    pool.searchFrom = 0;
 }

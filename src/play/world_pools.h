@@ -15,5 +15,5 @@ void RemoveItem(Item& item);
 void SpawnHitSpark(GameWorld& world, double x, double y, int kind);
 // Brackets one collision pass. Within it sparks are only ever added, so the search for a free entry
 // resumes after the last one filled; outside it every search starts at entry 0.
-void BeginHitSparkPass();
-void EndHitSparkPass();
+void BeginHitSparkPass(HitEffectPool& pool);
+void EndHitSparkPass(HitEffectPool& pool);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
 
@@ -38,7 +38,7 @@ int BombMayStart(const Player& p) {
 
 void StartBomb(Player& p) {
     int frames = p.loadout == LOADOUT_SWORD ? SWORD_BOMB_FRAMES : LASER_BOMB_FRAMES;
-    bombStartedFlag = 1;
+    session.play.bombStartedFlag = 1;
     p.bombActive = 1;
     p.bombX = p.x;
     p.bombY = p.y;
@@ -47,7 +47,7 @@ void StartBomb(Player& p) {
     p.invulnTimer = frames;
     p.bombTimer = frames;
     PlaySound(p.loadout == LOADOUT_SWORD ? playerAssets.slashSound : playerAssets.laserSound, PLAY_ONCE);
-    bombUses += 1;
+    session.play.bombUses += 1;
     if (p.loadout == LOADOUT_LASER) p.bombWidth = 0;
 }
 
@@ -91,7 +91,7 @@ void EndOfBombStep(Player& p, int t) {
     DrawImageRotated(static_cast<int>(p.x), static_cast<int>(p.y), 0.38, t * PI / 180.0, playerAssets.magicCircle,
                      1);
     SetBlendMode(BLEND_NONE, 0);
-    if (SubStep != LAST_SUB_STEP) return;
+    if (session.play.SubStep != LAST_SUB_STEP) return;
     p.bombTimer -= 1;
     if (p.bombTimer <= 0) p.bombActive = 0;
 }
@@ -99,8 +99,8 @@ void EndOfBombStep(Player& p, int t) {
 }  // namespace
 
 void UpdateBomb(Player& p) {
-    bombStartedFlag = 0;
-    bombActiveFlag = p.bombActive == 1 ? 1 : 0;
+    session.play.bombStartedFlag = 0;
+    session.play.bombActiveFlag = p.bombActive == 1 ? 1 : 0;
     if (BombMayStart(p)) StartBomb(p);
     if (p.bombActive != 1) return;
     int t = p.bombTimer;

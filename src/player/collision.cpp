@@ -7,7 +7,7 @@
 #include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/items.h"
 #include "player/weapon_geometry.h"
 
@@ -34,13 +34,13 @@ void DamageEnemy(GameWorld& world, int enemy, int amount) {
     EnemySlot& slot = world.enemies[enemy];
     slot.hp -= amount;
     PlaySound(enemyAssets.hitSound, PLAY_ONCE);
-    score += amount;
+    session.play.score += amount;
     if (slot.hp <= 0) KillEnemy(world, enemy);
 }
 
 void DamageBoss(GameWorld& world, int boss, int amount) {
     BossSlot& slot = world.bosses[boss];
-    score += amount;  // immune or not, a hit scores
+    session.play.score += amount;  // immune or not, a hit scores
     if (slot.phase < 0 || slot.phase >= BOSS_PHASES) return;  // no phase to hurt
     // Immune for the first 60 frames of each phase.
     if (slot.clock > 60) {
@@ -52,7 +52,7 @@ void DamageBoss(GameWorld& world, int boss, int amount) {
 
 void KillEnemy(GameWorld& world, int enemy) {
     EnemySlot& slot = world.enemies[enemy];
-    score += slot.scoreValue;
+    session.play.score += slot.scoreValue;
     slot.state = 0;  // its bullets and lasers fly on
     StartEnemyExplosion(slot, RandInt(7));
     DropItems(world, slot.x, slot.y, slot.dropCode);
@@ -112,11 +112,11 @@ void MainShotsAgainstBosses(GameWorld& world) {
 
 void RunCollisionPass(GameWorld& world) {
     Player& p = world.player;
-    if (freezeFlag) {  // a dialogue scene runs: only items are picked up
+    if (session.play.freezeFlag) {  // a dialogue scene runs: only items are picked up
         UpdateItemPickup(world);
         return;
     }
-    BeginHitSparkPass();
+    BeginHitSparkPass(world.hitEffects);
     if (p.invulnTimer <= 0)
         for (int k = 0; k < ENEMY_SLOTS; k++) ShipHitsFromEnemy(world, k);
     MainShotsAgainstEnemies(world);
@@ -128,6 +128,6 @@ void RunCollisionPass(GameWorld& world) {
     SubWeaponsAgainstBosses(world);
     if (p.bombActive == 1) BombAgainstBosses(world);
     ClearBulletsAroundDeployments(world);
-    EndHitSparkPass();
+    EndHitSparkPass(world.hitEffects);
     UpdateItemPickup(world);
 }

@@ -6,7 +6,7 @@
 
 #include "enemies/enemy_assets.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ void GainLife(Player& p) {
         p.lives = MAX_STOCK;  // used up, no notice
         return;
     }
-    extendTimer = EXTEND_NOTICE_FRAMES;
+    session.play.extendTimer = EXTEND_NOTICE_FRAMES;
 }
 
 void GainPointItem(Player& p) {
-    score += POINT_ITEM_SCORE;
+    session.play.score += POINT_ITEM_SCORE;
     p.pointItemCount += 1;
     if (p.pointItemCount >= POINT_ITEMS_PER_LIFE) {
         p.pointItemCount = 0;

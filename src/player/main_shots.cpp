@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
 
@@ -62,14 +62,14 @@ void MoveBlades(Player& p) {
 }
 
 void UpdateSword(Player& p) {
-    if (KeyHeld(KEY_Z) && p.bombTimer <= BOMB_HOLDS_FIRE && SubStep == LAST_SUB_STEP &&
+    if (KeyHeld(KEY_Z) && p.bombTimer <= BOMB_HOLDS_FIRE && session.play.SubStep == LAST_SUB_STEP &&
         p.fireCounter > VOLLEY_FRAMES - 1)
         FireVolley(p);
     MoveBlades(p);
 }
 
 void UpdateLaser(Player& p) {
-    if (KeyHeld(KEY_Z) && p.bombTimer <= BOMB_HOLDS_FIRE && SubStep == LAST_SUB_STEP) {
+    if (KeyHeld(KEY_Z) && p.bombTimer <= BOMB_HOLDS_FIRE && session.play.SubStep == LAST_SUB_STEP) {
         int m = HighestLaserStream(p.mPower);
         for (int i = 0; i <= m; i++) {
             double offset = LASER_OFFSET[i];
@@ -115,7 +115,7 @@ int HighestLaserStream(int mPower) {
 void UpdateMainShots(Player& p) {
     if (p.loadout == LOADOUT_SWORD) UpdateSword(p);
     else UpdateLaser(p);
-    if (SubStep == LAST_SUB_STEP) p.fireCounter += 1;
+    if (session.play.SubStep == LAST_SUB_STEP) p.fireCounter += 1;
 }
 
 void DrawMainShots(const Player& p) {
@@ -124,7 +124,7 @@ void DrawMainShots(const Player& p) {
             for (int k = 0; k < SHOTS_PER_STREAM; k++)
                 if (p.shotLive[i][k])
                     DrawImageRotated(static_cast<int>(p.shotX[i][k]), static_cast<int>(p.shotY[i][k]), 1.0,
-                                     p.shotAngle[i][k], p.shotImage, 1);
+                                     p.shotAngle[i][k], playerAssets.shotImage, 1);
         return;
     }
     for (int i = 0; i < LASER_STREAMS; i++)

@@ -9,11 +9,6 @@ void ResetPlayer(Player& player, int loadout);
 void UpdatePlayer(Player& player);
 // Something touched the ship; direction is the knock-back heading in radians.
 void HitPlayer(Player& player, double direction);
-// Testing aid, set only by the headless runner's --no-miss: nothing hits the ship, so random play
-// reaches the bosses and the ending. Always 0 in the game.
-extern int shipNeverHit;
-// The ship's program-wide values (shipNeverHit) back to their start values.
-void ResetPlayerGlobals();
 void StartHitEffect(Player& player);
 // Once per displayed frame.
 void DrawPlayer(const Player& player);

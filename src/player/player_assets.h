@@ -1,9 +1,11 @@
-// The ship's graphics and sounds other than those held in the player record; the shell's asset
-// catalogue fills them at start-up and on every reload of the graphics.
+// The ship's graphics and sounds; the shell's asset catalogue fills them at start-up and on every
+// reload of the graphics.
 #pragma once
 
-// The ship's graphics and sounds other than those held in the player record.
 struct PlayerAssets {
+    int shipCells[12];          // "player.png"
+    int shotImage;              // "player_shot.png", first cell: the main shots
+    int knifeImage;             // its second cell: the homing knives
     int magicCircle;            // "m_circle2.png"
     int subLaserImage;          // "subshot_laser.png"
     int bombImage;              // "bomb1.png"

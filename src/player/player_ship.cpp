@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
 
@@ -72,9 +72,9 @@ void ResetPlayer(Player& p, int loadout) {
     p.mpRecoveryCounter = 0;
     p.pointItemCount = 0;
     p.loadout = loadout;
-    if (currentStage == 1) p.mPower = 0;
-    if (currentStage == 2) p.mPower = 50;
-    if (currentStage == 3) p.mPower = 70;
+    if (session.play.currentStage == 1) p.mPower = 0;
+    if (session.play.currentStage == 2) p.mPower = 50;
+    if (session.play.currentStage == 3) p.mPower = 70;
     p.bombX = p.bombY = p.bombAngle = 0;
     p.bombActive = 0;
     p.bombTimer = 0;
@@ -106,20 +106,20 @@ void ResetPlayer(Player& p, int loadout) {
 void UpdatePlayer(Player& p) {
     // The per-sub-step event flags hold only for the sub-step of their event, also while the
     // weapons are frozen by a dialogue scene or the ship is gone.
-    bombStartedFlag = 0;
-    bombActiveFlag = 0;
-    subWeaponDeployedFlag = 0;
-    lifeLostFlag = 0;
+    session.play.bombStartedFlag = 0;
+    session.play.bombActiveFlag = 0;
+    session.play.subWeaponDeployedFlag = 0;
+    session.play.lifeLostFlag = 0;
     if (p.present == 1) {
         if (p.invulnTimer <= 150 || p.bombActive == 1) MovePlayer(p);
-        if (!freezeFlag) {
+        if (!session.play.freezeFlag) {
             RecoverMPower(p);
             UpdateMainShots(p);
             UpdateSubWeapons(p);
             UpdateBomb(p);
         }
     }
-    if (SubStep == LAST_SUB_STEP && p.hitFxActive == 1) {
+    if (session.play.SubStep == LAST_SUB_STEP && p.hitFxActive == 1) {
         // Ends after timer 31 although the last two rings are still growing; kept on purpose.
         if (p.hitFxTimer > 30) {
             p.hitFxActive = 0;
@@ -128,7 +128,7 @@ void UpdatePlayer(Player& p) {
         p.hitFxTimer += 1;
     }
     UpdateDeath(p);
-    if (p.deathTimer == 1 && p.present == 0) Scene = practiceStage == 0 ? SCENE_CONTINUE : SCENE_TITLE;
+    if (p.deathTimer == 1 && p.present == 0) session.play.Scene = session.play.practiceStage == 0 ? SCENE_CONTINUE : SCENE_TITLE;
 }
 
 void MovePlayer(Player& p) {
@@ -145,12 +145,9 @@ void MovePlayer(Player& p) {
     p.present = 1;
 }
 
-int shipNeverHit = 0;
-
-void ResetPlayerGlobals() { shipNeverHit = 0; }
 
 void HitPlayer(Player& p, double direction) {
-    if (shipNeverHit || p.invulnTimer > 0 || p.deathTimer > 0) return;
+    if (session.settings.shipNeverHit || p.invulnTimer > 0 || p.deathTimer > 0) return;
     p.deathTimer = GRACE_SUB_STEPS;
     p.driftX = std::cos(direction) * DRIFT_SPEED;
     p.driftY = std::sin(direction) * DRIFT_SPEED;
@@ -167,7 +164,7 @@ void StartHitEffect(Player& p) {
 }
 
 void UpdateDeath(Player& p) {
-    lifeLostFlag = 0;
+    session.play.lifeLostFlag = 0;
     if (p.deathTimer > 0) {
         p.deathTimer -= 1;
         // Drawn during the update on purpose: it lands after the background and under the sprites.
@@ -176,8 +173,8 @@ void UpdateDeath(Player& p) {
     }
     if (p.deathTimer == 0 && p.present == 1) {
         p.lives -= 1;
-        missCount += 1;
-        lifeLostFlag = 1;
+        session.play.missCount += 1;
+        session.play.lifeLostFlag = 1;
         p.bombs = 3;
         p.invulnTimer = 180;
         p.deathTimer = -1;
@@ -188,12 +185,12 @@ void UpdateDeath(Player& p) {
         p.x += p.driftX;
         p.y += p.driftY;
         ClampToField(p);
-        if (SubStep == LAST_SUB_STEP) {
+        if (session.play.SubStep == LAST_SUB_STEP) {
             p.driftX -= p.driftX / 30.0;
             p.driftY -= p.driftY / 30.0;
         }
     }
-    if (SubStep == LAST_SUB_STEP && p.invulnTimer > 0) p.invulnTimer -= 1;
+    if (session.play.SubStep == LAST_SUB_STEP && p.invulnTimer > 0) p.invulnTimer -= 1;
 }
 
 void DrawPlayer(const Player& p) {
@@ -202,9 +199,9 @@ void DrawPlayer(const Player& p) {
     int faded = p.invulnTimer > 0;
     if (faded) SetBlendMode(BLEND_ALPHA, 128);
     if (p.present == 1) {
-        int cell = ((playFrameCounter / 6) % 4) * 3 + p.tilt;
+        int cell = ((session.play.playFrameCounter / 6) % 4) * 3 + p.tilt;
         int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        DrawImageRotated(x, y, 1.0, 0.0, p.shipCells[cell], 1);
+        DrawImageRotated(x, y, 1.0, 0.0, playerAssets.shipCells[cell], 1);
         DrawCircle(x, y, p.hitRadius, 0xFFFFFF, 1);
     }
     if (faded) SetBlendMode(BLEND_NONE, 0);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
 #include "player/weapon_geometry.h"
@@ -23,8 +23,8 @@ void Deploy(Player& p) {
     int d = 0;
     while (d < DEPLOYMENTS && p.deployActive[d]) d++;
     if (d == DEPLOYMENTS) return;  // all ten circles up: the press is ignored and costs nothing
-    subWeaponUses += 1;
-    subWeaponDeployedFlag = 1;
+    session.play.subWeaponUses += 1;
+    session.play.subWeaponDeployedFlag = 1;
     p.deployX[d] = p.x;
     p.deployY[d] = p.y;
     p.deployTimer[d] = 0;
@@ -39,7 +39,7 @@ double HomingHeading(const Player& p, int d, double x, double y) {
 }
 
 void UpdateKnives(Player& p, int d) {
-    if (p.deployActive[d] && p.deployTimer[d] % 5 == 4 && SubStep == LAST_SUB_STEP) {
+    if (p.deployActive[d] && p.deployTimer[d] % 5 == 4 && session.play.SubStep == LAST_SUB_STEP) {
         int k = 0;
         while (k < SUB_SHOTS && p.subLive[d][k]) k++;
         if (k < SUB_SHOTS) {  // all 50 in flight: this knife is not launched
@@ -57,7 +57,7 @@ void UpdateKnives(Player& p, int d) {
         p.subY[d][k] += std::sin(a) * KNIFE_SPEED;
         if (ShotOffField(p.subX[d][k], p.subY[d][k])) p.subLive[d][k] = 0;
     }
-    if (p.deployActive[d] && SubStep == LAST_SUB_STEP) {
+    if (p.deployActive[d] && session.play.SubStep == LAST_SUB_STEP) {
         p.deployTimer[d] += 1;
         if (p.deployTimer[d] > KNIFE_FRAMES) {
             p.deployTimer[d] = 0;
@@ -71,7 +71,7 @@ void UpdateUpperLaser(Player& p, int d) {
     p.subX[d][0] = p.deployX[d];
     p.subY[d][0] = p.deployY[d];
     p.subLive[d][0] = 1;
-    if (SubStep != LAST_SUB_STEP) return;
+    if (session.play.SubStep != LAST_SUB_STEP) return;
     p.deployTimer[d] += 1;
     if (p.deployTimer[d] > UPPER_LASER_FRAMES) {
         p.deployTimer[d] = 0;
@@ -94,9 +94,9 @@ void DrawUpperLaser(const Player& p, int d) {
 }  // namespace
 
 int WithinStageTimeLimit() {
-    if (currentStage == 1) return StageTimer <= 7300;
-    if (currentStage == 2) return StageTimer <= 9400;
-    if (currentStage == 3) return StageTimer <= 9600;
+    if (session.play.currentStage == 1) return session.play.StageTimer <= 7300;
+    if (session.play.currentStage == 2) return session.play.StageTimer <= 9400;
+    if (session.play.currentStage == 3) return session.play.StageTimer <= 9600;
     return 0;
 }
 
@@ -109,8 +109,8 @@ void RecoverMPower(Player& p) {
 }
 
 void UpdateSubWeapons(Player& p) {
-    subWeaponDeployedFlag = 0;
-    if ((KeyPressed(KEY_A) || KeyPressed(KEY_S)) && SubStep == LAST_SUB_STEP && p.mPower >= DEPLOY_COST &&
+    session.play.subWeaponDeployedFlag = 0;
+    if ((KeyPressed(KEY_A) || KeyPressed(KEY_S)) && session.play.SubStep == LAST_SUB_STEP && p.mPower >= DEPLOY_COST &&
         WithinStageTimeLimit())
         Deploy(p);
     for (int d = 0; d < DEPLOYMENTS; d++) {
@@ -153,7 +153,7 @@ void DrawSubWeapons(const Player& p) {
             for (int k = 0; k < SUB_SHOTS; k++)
                 if (p.subLive[d][k])
                     DrawImageRotated(static_cast<int>(p.subX[d][k]), static_cast<int>(p.subY[d][k]), 1.0,
-                                     p.subAngle[d][k], p.knifeImage, 1);
+                                     p.subAngle[d][k], playerAssets.knifeImage, 1);
         } else if (p.deployActive[d]) {
             DrawUpperLaser(p, d);
         }

@@ -8,7 +8,7 @@
 #include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/player.h"
 #include "presentation/play_screen_assets.h"
 #include "presentation/stage_texts.h"
@@ -70,7 +70,7 @@ void DrawBombCutIn(const Player& player) {
     SetBlendMode(BLEND_ALPHA, player.bombTimer - CUT_IN_START);
     DrawCentred(100, player.bombTimer + 150, 1.0, portraitAssets.heroine);
     SetBlendMode(BLEND_NONE, 0);
-    DrawText(15, 540, Tr(BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
+    DrawText(15, 540, Tr(BOMB_NAMES[session.play.Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
 }
 
 // Eight digits with leading zeros, one "%d" per digit; a value of 100,000,000 or more keeps its
@@ -87,7 +87,7 @@ void DrawEightDigits(int x, int y, int value) {
               digits[3], digits[4], digits[5], digits[6], digits[7]);
 }
 
-int LevelIndex() { return Difficulty >= 0 && Difficulty <= 2 ? Difficulty : 0; }
+int LevelIndex() { return session.play.Difficulty >= 0 && session.play.Difficulty <= 2 ? session.play.Difficulty : 0; }
 
 }  // namespace
 
@@ -115,14 +115,14 @@ void DrawSidePanel(const GameWorld& world) {
     for (int i = 0; i < player.bombs; i++) DrawCentred(556 + 32 * i, 210, 0.5, playScreenAssets.bombIcon);
     const int level = LevelIndex();
     DrawText(605, 35, LEVEL_NAMES[level], WHITE, playScreenAssets.panelFont);
-    int best = hiscore[level];
-    if (practiceStage != 0) {
+    int best = session.play.hiscore[level];
+    if (session.play.practiceStage != 0) {
         // Mended: in the panel font the word ran over the level box's lower edge; the platform's
         // smaller default font keeps it inside, at the same place.
         DrawText(605, 55, "Practice", WHITE, DEFAULT_FONT);
-        best = currentStage >= 1 && currentStage <= 3 ? practiceBest[currentStage][level] : 0;
+        best = session.play.currentStage >= 1 && session.play.currentStage <= 3 ? session.play.practiceBest[session.play.currentStage][level] : 0;
     }
-    DrawEightDigits(555, 75, score);
+    DrawEightDigits(555, 75, session.play.score);
     DrawEightDigits(570, 110, best);
     DrawTextF(610, 255, WHITE, playScreenAssets.panelFont, "%d", player.mPower);
     DrawTextF(580, 292, WHITE, playScreenAssets.panelFont, "%d", player.pointItemCount);

@@ -6,27 +6,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "presentation/play_screen.h"
 #include "presentation/play_screen_assets.h"
 #include "presentation/stage_texts.h"
-
-namespace {
-
-constexpr BackgroundCamera START_CAMERA = {235.0, 300.0, -200.0};
-
-}  // namespace
-
-BackgroundState backgroundState = {0, 0.0, 0.0, 0.0};
-BackgroundCamera backgroundCamera = START_CAMERA;
-
-void ResetPresentationGlobals() {
-    backgroundState = {0, 0.0, 0.0, 0.0};
-    backgroundCamera = START_CAMERA;
-    currentTrack = -1;
-    stageBonusPaidAt = -1;
-    sidePanelBehindMenu = 0;
-}
 
 namespace {
 
@@ -52,23 +35,23 @@ constexpr uint32_t BLACK = 0x000000;
 constexpr int HALL_TIME = 9100;
 
 void PlaceCamera(double x, double y, double z) {
-    backgroundCamera = {x, y, z};
+    session.presentation.backgroundCamera = {x, y, z};
     SetCamera(x, y, z, LOOK_X, LOOK_Y, LOOK_Z);
 }
 
 void CameraOnSwingCircle(double radius, double height) {
-    const double s = backgroundState.swingAngle;
+    const double s = session.presentation.backgroundState.swingAngle;
     PlaceCamera(LOOK_X + radius * std::sin(s), height, -radius * std::cos(s));
 }
 
 void CameraOnTiltCircle() {
-    const double t = backgroundState.tiltAngle;
+    const double t = session.presentation.backgroundState.tiltAngle;
     PlaceCamera(LOOK_X, LOOK_Y + 200.0 * std::sin(t), -200.0 * std::cos(t));
 }
 
 void Scroll(int step, int limit) {
-    backgroundState.scrollOffset += step;
-    if (backgroundState.scrollOffset > limit) backgroundState.scrollOffset = 0;
+    session.presentation.backgroundState.scrollOffset += step;
+    if (session.presentation.backgroundState.scrollOffset > limit) session.presentation.backgroundState.scrollOffset = 0;
 }
 
 // A stretch of StageTimer (inclusive) during which the camera turns on the swing circle of radius 200.
@@ -86,7 +69,7 @@ template <int N>
 void RunSwings(const SwingWindow (&windows)[N], int t) {
     for (const SwingWindow& w : windows) {
         if (t < w.from || t > w.to) continue;
-        backgroundState.swingAngle += w.step;
+        session.presentation.backgroundState.swingAngle += w.step;
         CameraOnSwingCircle(200.0, 300.0);
     }
 }
@@ -99,11 +82,11 @@ void UpdateCity(int t) {
 void UpdateSea(int t) {
     Scroll(25, 2000);
     if (t >= 4900 && t <= 5099) {
-        backgroundState.tiltAngle += SLOW_TURN;
+        session.presentation.backgroundState.tiltAngle += SLOW_TURN;
         CameraOnTiltCircle();
     }
     if (t >= 9350 && t <= 9549) {
-        backgroundState.tiltAngle -= SLOW_TURN;
+        session.presentation.backgroundState.tiltAngle -= SLOW_TURN;
         CameraOnTiltCircle();
     }
 }
@@ -115,12 +98,12 @@ void UpdateBase(int t) {
     Scroll(step, 3000);
     RunSwings(BASE_SWINGS, t);
     if (t >= 6900) {
-        backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
-        SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, backgroundState.corridorRoll);
+        session.presentation.backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
+        SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, session.presentation.backgroundState.corridorRoll);
     }
     // The last boss holds StageTimer above HALL_TIME, so the camera circles the hall for the whole fight.
     if (t > HALL_TIME) {
-        backgroundState.swingAngle += SLOW_TURN;
+        session.presentation.backgroundState.swingAngle += SLOW_TURN;
         CameraOnSwingCircle(400.0, 350.0);
     }
 }
@@ -146,8 +129,8 @@ int AddCopy(BackgroundCopy* copies, int n, int model, double x, double y, double
 }  // namespace
 
 void ResetBackground() {
-    backgroundState = {0, 0.0, 0.0, 0.0};
-    currentTrack = -1;
+    session.presentation.backgroundState = {0, 0.0, 0.0, 0.0};
+    session.play.currentTrack = -1;
     SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, 0.0);
     PlaceCamera(LOOK_X, LOOK_Y, -200.0);
     SetPointLight(LOOK_X, LOOK_Y, LOOK_Z, 2000.0, 1.7, 0.0006, 0.0);
@@ -155,8 +138,8 @@ void ResetBackground() {
 }
 
 void UpdateBackground() {
-    const int t = StageTimer;
-    switch (currentStage) {
+    const int t = session.play.StageTimer;
+    switch (session.play.currentStage) {
     case 1: UpdateCity(t); break;
     case 2: UpdateSea(t); break;
     case 3: UpdateBase(t); break;
@@ -165,9 +148,9 @@ void UpdateBackground() {
 }
 
 int BackgroundCopies(BackgroundCopy copies[MAX_BACKGROUND_COPIES]) {
-    const int scroll = backgroundState.scrollOffset;
+    const int scroll = session.presentation.backgroundState.scrollOffset;
     int n = 0;
-    switch (currentStage) {
+    switch (session.play.currentStage) {
     case 1: {
         static const int DEPTHS[5] = {-1000, -2500, 500, 2000, 3500};
         for (int z : DEPTHS) n = AddCopy(copies, n, MODEL_CITY, 235.0, 0.0, z - scroll);
@@ -181,7 +164,7 @@ int BackgroundCopies(BackgroundCopy copies[MAX_BACKGROUND_COPIES]) {
         break;
     }
     case 3:
-        if (StageTimer < HALL_TIME) {
+        if (session.play.StageTimer < HALL_TIME) {
             static const int DEPTHS[5] = {7000, 4000, 1000, -2000, -5000};
             for (int z : DEPTHS) n = AddCopy(copies, n, MODEL_CORRIDOR, 235.0, 300.0, z - scroll);
         } else {
@@ -194,8 +177,8 @@ int BackgroundCopies(BackgroundCopy copies[MAX_BACKGROUND_COPIES]) {
 }
 
 void DrawBackground() {
-    const int t = StageTimer;
-    const int stage = currentStage;
+    const int t = session.play.StageTimer;
+    const int stage = session.play.currentStage;
     if (stage < 1 || stage > 3) return;
     // The sky behind the city and the sea; the corridor is lit white; the hall has no fill.
     if (stage != 3) Fill(SKY);

@@ -2,20 +2,7 @@
 // camera's swings and tilts at set stage times, and the fades over the scene.
 #pragma once
 
-// Program-wide; all 0 before the first game.
-struct BackgroundState {
-    int scrollOffset;       // how far every copy has moved toward the camera; wraps per stage
-    double swingAngle;      // camera angle about the vertical axis through the look-at point (stages 1, 3)
-    double tiltAngle;       // camera angle in the vertical plane through the look-at point (stage 2)
-    double corridorRoll;    // stage 3 corridor's rotation about the depth axis
-};
-extern BackgroundState backgroundState;
-
-// Where the camera was last put (the platform keeps it; this copy lets pause frames and tests know).
-struct BackgroundCamera {
-    double x, y, z;
-};
-extern BackgroundCamera backgroundCamera;
+// The scenery's motion and camera are the session's PresentationState (play/game_session.h).
 
 // One placed copy of a stage model.
 struct BackgroundCopy {

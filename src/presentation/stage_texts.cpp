@@ -3,13 +3,10 @@
 #include "presentation/stage_texts.h"
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "presentation/play_screen_assets.h"
 #include "play/text_catalogue.h"
 
-int currentTrack = -1;
-int stageBonusPaidAt = -1;
-int sidePanelBehindMenu = 0;
 
 namespace {
 
@@ -19,12 +16,12 @@ constexpr int BONUS_TIMES[4] = {0, 7500, 9600, 9800};
 const char LIFE_BONUS_FORMAT[] = "Life Bonus(\x81\x7e%1d): %6d";
 const char BOMB_BONUS_FORMAT[] = "Bomb Bonus(\x81\x7e%1d): %6d";
 
-int ClearBonus(int stage) { return (Difficulty + 5) * 10000 * stage; }
+int ClearBonus(int stage) { return (session.play.Difficulty + 5) * 10000 * stage; }
 
 void PlayTheme(int theme) {
     int handle = playScreenAssets.stageMusic[theme];
     if (IsSoundPlaying(handle)) return;
-    currentTrack = theme;
+    session.play.currentTrack = theme;
     PlaySound(handle, PLAY_LOOP);
 }
 
@@ -41,8 +38,8 @@ void ChooseTheme(int stage, int t) {
 }  // namespace
 
 void DrawStageTexts(const Player& player) {
-    const int t = StageTimer;
-    const int stage = currentStage;
+    const int t = session.play.StageTimer;
+    const int stage = session.play.currentStage;
     const int font = playScreenAssets.stageFont;
     if (t >= 60 && t < 300 && stage >= 1 && stage <= 3) {
         static const char* const TITLES[4] = {"", "STAGE 1", "STAGE 2", "STAGE FINAL"};
@@ -56,14 +53,14 @@ void DrawStageTexts(const Player& player) {
     }
     if (stage >= 1 && stage <= 3) {
         const int bonusTime = BONUS_TIMES[stage];
-        const int fullGameFinale = stage == 3 && practiceStage == 0;
+        const int fullGameFinale = stage == 3 && session.play.practiceStage == 0;
         // Added once: the pause and continue screens draw this too, but only a play frame adds it.
         // Mended: the menu's frame that resumes play has Scene back at play already, and used to pay
         // the bonus there, one frame before the play frame in which StageTimer reaches the bonus time.
-        if (t == bonusTime && Scene == SCENE_PLAY && !sidePanelBehindMenu && stageBonusPaidAt != t) {
-            stageBonusPaidAt = t;
-            score += ClearBonus(stage);
-            if (fullGameFinale) score += player.lives * 100000 + player.bombs * 40000;
+        if (t == bonusTime && session.play.Scene == SCENE_PLAY && !session.play.sidePanelBehindMenu && session.play.stageBonusPaidAt != t) {
+            session.play.stageBonusPaidAt = t;
+            session.play.score += ClearBonus(stage);
+            if (fullGameFinale) session.play.score += player.lives * 100000 + player.bombs * 40000;
         }
         if (t >= bonusTime) {
             if (!fullGameFinale) {
@@ -74,14 +71,14 @@ void DrawStageTexts(const Player& player) {
                 DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", ClearBonus(3));
                 DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
                 DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
-                DrawTextF(30, 420, RED, font, "Total Score: %6d", score);
+                DrawTextF(30, 420, RED, font, "Total Score: %6d", session.play.score);
             }
         }
     }
-    if (extendTimer > 0) {
+    if (session.play.extendTimer > 0) {
         DrawText(200, 40, "1UP!", RED, font);
-        extendTimer -= 1;
+        session.play.extendTimer -= 1;
     }
     for (int i = 0; i < 5; i++)
-        if (i != currentTrack || Scene == SCENE_TITLE || Scene == SCENE_ENDING) StopSound(playScreenAssets.stageMusic[i]);
+        if (i != session.play.currentTrack || session.play.Scene == SCENE_TITLE || session.play.Scene == SCENE_ENDING) StopSound(playScreenAssets.stageMusic[i]);
 }

@@ -118,23 +118,24 @@ void PlayScreenFontAndModels(LoadMode mode) {
     Load(ModelRequest("back_base.mqo"), a.models[3], mode);
 }
 
-// Group Y images: ship and shot sheets into the player record, the rest into playerAssets.
-void PlayerGraphics(Player& player, LoadMode mode) {
+// Group Y images.
+void PlayerGraphics(LoadMode mode) {
     const AssetRequest requests[6] = {
         SheetRequest("player.png", 12, 3, 4, 64, 64), SheetRequest("player_shot.png", 2, 2, 1, 64, 64),
         ImageRequest("m_circle2.png"),                ImageRequest("subshot_laser.png"),
         ImageRequest("bomb1.png"),                    SheetRequest("effect.PNG", 8, 8, 1, 50, 40)};
-    int shotCells[2] = {player.shotImage, player.knifeImage};
-    Load(requests[0], player.shipCells, mode);
+    PlayerAssets& a = playerAssets;
+    int shotCells[2] = {a.shotImage, a.knifeImage};
+    Load(requests[0], a.shipCells, mode);
     Load(requests[1], shotCells, mode);
-    player.shotImage = shotCells[0];
-    player.knifeImage = shotCells[1];
+    a.shotImage = shotCells[0];
+    a.knifeImage = shotCells[1];
     Load(requests[2], playerAssets.magicCircle, mode);
     Load(requests[3], playerAssets.subLaserImage, mode);
     Load(requests[4], playerAssets.bombImage, mode);
     Load(requests[5], playerAssets.explosionCells, mode);
     if (mode != LOAD_ONCE) return;
-    const int first[6] = {player.shipCells[0],        player.shotImage,       playerAssets.magicCircle,
+    const int first[6] = {a.shipCells[0],        a.shotImage,       playerAssets.magicCircle,
                           playerAssets.subLaserImage, playerAssets.bombImage, playerAssets.explosionCells[0]};
     playerCheckCount = 0;
     for (int i = 0; i < 6; i++) RememberPlayerCheck(requests[i], first[i]);
@@ -162,8 +163,8 @@ void LoadLoadingScreenAssets() {
     Load(ImageRequest("真魔法陣.png"), loadingAssets.magicCircle, LOAD_ONCE);
 }
 
-void LoadPlayerAssets(Player& player) {
-    PlayerGraphics(player, LOAD_ONCE);
+void LoadPlayerAssets() {
+    PlayerGraphics(LOAD_ONCE);
     playerAssets.destroySound = Sound("destroy.wav", LOAD_ONCE);
     playerAssets.slashSound = Sound("bombslash.wav", LOAD_ONCE);
     playerAssets.laserSound = Sound("bomblaser.wav", LOAD_ONCE);
@@ -232,11 +233,11 @@ void RunAssetLoaders() {
     LoadPlayScreenAssets();
 }
 
-void ReloadGraphics(GameWorld& world) {
+void ReloadGraphics() {
     // Kept on purpose: the ending model is not made again (the play screen's models are), nor any sound.
     MenuGraphics(LOAD_AGAIN);
     EnemyGraphics(LOAD_AGAIN);
-    PlayerGraphics(world.player, LOAD_AGAIN);
+    PlayerGraphics(LOAD_AGAIN);
     BossGraphics(LOAD_AGAIN);
     ItemGraphics(LOAD_AGAIN);
     EffectGraphics(LOAD_AGAIN);

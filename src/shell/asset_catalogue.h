@@ -22,7 +22,7 @@ extern LoadingAssets loadingAssets;
 // Start-up loads, in the game's order. Each request is retried while it reports an error, showing
 // loading-screen frames while it is pending.
 void LoadLoadingScreenAssets();
-void LoadPlayerAssets(Player& player);      // ship sheet and shot sheet go into the record; no retry
+void LoadPlayerAssets();                    // no retry
 void LoadPortraitAssets();
 void RequestTitleMusic();
 void LoadMenuAssets();
@@ -44,4 +44,4 @@ void SetLoadingScreenMissing(const char* nameSjis);
 // Back to the first loading-screen frame (tests).
 void ResetLoadingScreen();
 // Frees and re-creates every image, sheet, font and model handle (sounds and music untouched).
-void ReloadGraphics(GameWorld& world);
+void ReloadGraphics();

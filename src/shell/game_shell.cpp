@@ -15,7 +15,7 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "play/world.h"
 #include "player/player.h"
 #include "shell/asset_catalogue.h"
@@ -77,7 +77,7 @@ struct DumpWriter {
 };
 
 void UpdateKeyHoldTable(const char keys[256]) {
-    for (int k = 0; k < 256; k++) KeyHoldTable[k] = keys[k] ? KeyHoldTable[k] + 1 : 0;
+    for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = keys[k] ? session.KeyHoldTable[k] + 1 : 0;
 }
 
 std::string FromStartDirectory(const std::string& path) {
@@ -124,11 +124,11 @@ std::string PadMappingFile(const GameSettings& settings) {
 }
 
 void StartUpPlay(GameWorld& world, const RunOptions& options) {
-    Difficulty = options.quickDifficulty;
-    Loadout = options.quickLoadout;
-    practiceStage = options.quickPractice;
+    session.play.Difficulty = options.quickDifficulty;
+    session.play.Loadout = options.quickLoadout;
+    session.play.practiceStage = options.quickPractice;
     BeginGame(world);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
 }
 
 }  // namespace
@@ -199,17 +199,17 @@ int RunGame(const RunOptions& options) {
     SetTextCapture(options.dumpTexts);
 
     // Start-up, in order.
-    if (options.windowed >= 0) windowMode = options.windowed;
-    else if (settings.startWindowed >= 0) windowMode = settings.startWindowed;
-    else windowMode = hasWindow && AskYesNo(Tr(START_QUESTION), Tr(START_CAPTION)) ? 0 : 1;
+    if (options.windowed >= 0) session.settings.windowMode = options.windowed;
+    else if (settings.startWindowed >= 0) session.settings.windowMode = settings.startWindowed;
+    else session.settings.windowMode = hasWindow && AskYesNo(Tr(START_QUESTION), Tr(START_CAPTION)) ? 0 : 1;
     RemoveStaleHiscoreTemporaries();
     ReadHiscoreFile();
     // From here on the scores are known: an exit() from a library (a lost display) still saves them.
     GuardUnexpectedExit();
-    bgmVolume = 100;
-    seVolume = 100;
+    session.settings.bgmVolume = 100;
+    session.settings.seVolume = 100;
     PlatformConfig config;
-    config.windowed = windowMode;
+    config.windowed = session.settings.windowMode;
     config.caption = "Wandfire";
     config.dataDir = ".";
     config.smoothScaling = settings.smoothScaling;
@@ -224,8 +224,8 @@ int RunGame(const RunOptions& options) {
         return -1;
     }
     if (options.seedSet) {
-        fixedSeedSet = 1;
-        fixedSeed = options.seed;
+        session.shell.fixedSeedSet = 1;
+        session.shell.fixedSeed = options.seed;
         SeedRandom(options.seed);
     } else {
         SeedRandom(GetTickMs());
@@ -234,9 +234,7 @@ int RunGame(const RunOptions& options) {
     SetLoadingFrameLimit(options.frames);
     LoadLoadingScreenAssets();
     SetAsyncLoading(1);
-    // The world is large (every slot holds its own bullet arrays): one zeroed allocation for the run.
-    std::unique_ptr<GameWorld> worldOwner(new GameWorld());
-    GameWorld& world = *worldOwner;
+    GameWorld& world = session.world;
     InitGameWorld(world);
     FrameTiming timing{};
     RunAssetLoaders();
@@ -253,14 +251,14 @@ int RunGame(const RunOptions& options) {
     if (loadingUnfinished)
         std::fprintf(stderr, "wandfire: gave up loading after --frames %d frames waiting for a file; never loaded: %s\n",
                      options.frames, NeverLoadedDescription().c_str());
-    score = 0;
-    Loadout = LOADOUT_SWORD;
-    Difficulty = DIFFICULTY_EASY;
+    session.play.score = 0;
+    session.play.Loadout = LOADOUT_SWORD;
+    session.play.Difficulty = DIFFICULTY_EASY;
     ResetTitleMenu();
-    exitRequested = 0;
+    session.settings.exitRequested = 0;
     MusicTable[0] = titleMusic;
-    Scene = SCENE_TITLE;
-    shipNeverHit = options.noMiss;
+    session.play.Scene = SCENE_TITLE;
+    session.settings.shipNeverHit = options.noMiss;
     ReplayCursor playback;
     if (playingBack) {
         if (playbackReplay.gameVersion != WANDFIRE_VERSION)
@@ -312,14 +310,14 @@ int RunGame(const RunOptions& options) {
         UpdateKeyHoldTable(keys);
         const int windowKeys = TakeWindowKeys(input, keyboard);
         if (windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
-        if (exitRequested) break;
-        const int gamesBefore = gamesBegun;
+        if (session.settings.exitRequested) break;
+        const int gamesBefore = session.shell.gamesBegun;
         RecordFrameKeys(recording.recorder);
         timing.frameMs[timing.sampleIndex] = GetTickMs();
         RunScene(world);
         RecordFrameState(recording.recorder, world);
-        if (recording.recorder.active && (gamesBegun != gamesBefore || !InGameScene(Scene))) recording.End(world);
-        if (gamesBegun != gamesBefore && !playbackRunning && !options.noMiss) StartRecording(recording.recorder);
+        if (recording.recorder.active && (session.shell.gamesBegun != gamesBefore || !InGameScene(session.play.Scene))) recording.End(world);
+        if (session.shell.gamesBegun != gamesBefore && !playbackRunning && !options.noMiss) StartRecording(recording.recorder);
         if (playbackRunning) {
             const int desync = options.verify ? CheckReplayFrame(playback, world) : 0;
             if (desync) {
@@ -355,7 +353,6 @@ int RunGame(const RunOptions& options) {
     // Shutdown. A game still running when the program ends is recorded up to here.
     EndExitGuard();
     recording.End(world);
-    FreeGameWorld(world);
     dump.Write(world, framesRun);
     const int dumpWritten = dump.Close() == 0;
     // A replay's scores were never earned: "hiscore.dat" keeps what it had.

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/user_paths.h"
 
 namespace {
@@ -78,15 +78,15 @@ int Finish(HiscoreParser& p) {
 
 void ValuesToState(const int values[HISCORE_LINES]) {
     for (int d = 0; d < 3; d++) {
-        hiscore[d] = values[d];
-        for (int stage = 1; stage <= 3; stage++) practiceBest[stage][d] = values[3 + d * 3 + stage - 1];
+        session.play.hiscore[d] = values[d];
+        for (int stage = 1; stage <= 3; stage++) session.play.practiceBest[stage][d] = values[3 + d * 3 + stage - 1];
     }
 }
 
 void StateToValues(int values[HISCORE_LINES]) {
     for (int d = 0; d < 3; d++) {
-        values[d] = hiscore[d];
-        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = practiceBest[stage][d];
+        values[d] = session.play.hiscore[d];
+        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = session.play.practiceBest[stage][d];
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
 #include "shell/load_with_retry.h"
+#include "play/game_session.h"
 
 int loadingFramesShown = 0;
 int loadingFramesRetrying = 0;

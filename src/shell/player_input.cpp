@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "menus/program_settings.h"
 #include "shell/user_paths.h"
 
@@ -22,11 +22,11 @@ void ReadBoundKeys(const InputBindings& bindings, const char keyboard[256], char
 void PauseOnFocusLoss(PlayerInput& input, int focusLost, char keys[256]) {
     if (focusLost) input.focusPausePending = 1;
     if (!input.focusPausePending) return;
-    if (Scene != SCENE_PLAY) {
+    if (session.play.Scene != SCENE_PLAY) {
         input.focusPausePending = 0;
         return;
     }
-    if (KeyHoldTable[KEY_ESCAPE] == 0) {
+    if (session.KeyHoldTable[KEY_ESCAPE] == 0) {
         keys[KEY_ESCAPE] = 1;
         input.focusPausePending = 0;
     } else {
@@ -49,7 +49,7 @@ int TakeWindowKeys(PlayerInput& input, const char keyboard[256]) {
 
 void ToggleFullScreen() {
     SetWindowMode(GetWindowMode() ? 0 : 1);
-    windowMode = GetWindowMode();
+    session.settings.windowMode = GetWindowMode();
 }
 
 std::string ScreenshotFolder() {

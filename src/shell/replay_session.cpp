@@ -7,7 +7,7 @@
 #include "bosses/attack_helpers.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/scenes.h"
 #include "menus/program_settings.h"
@@ -35,20 +35,20 @@ void StartRecording(ReplayRecorder& recorder) {
     recorder.active = 1;
     Replay& r = recorder.replay;
     r.gameVersion = WANDFIRE_VERSION;
-    r.level = Difficulty;
-    r.loadout = Loadout;
-    r.practice = practiceStage;
-    r.seed = lastGameSeed;
+    r.level = session.play.Difficulty;
+    r.loadout = session.play.Loadout;
+    r.practice = session.play.practiceStage;
+    r.seed = session.shell.lastGameSeed;
     r.date = static_cast<int64_t>(std::time(nullptr));
-    for (int i = 0; i < REPLAY_KEYS; i++) r.startHold[i] = KeyHoldTable[REPLAY_KEY_CODES[i]];
-    r.bezierSpan = bezierSpan;
+    for (int i = 0; i < REPLAY_KEYS; i++) r.startHold[i] = session.KeyHoldTable[REPLAY_KEY_CODES[i]];
+    r.bezierSpan = session.bosses.bezierSpan;
 }
 
 void RecordFrameKeys(ReplayRecorder& recorder) {
     if (!recorder.active) return;
     unsigned bits = 0;
     for (int i = 0; i < REPLAY_KEYS; i++)
-        if (KeyHoldTable[REPLAY_KEY_CODES[i]] > 0) bits |= 1u << i;
+        if (session.KeyHoldTable[REPLAY_KEY_CODES[i]] > 0) bits |= 1u << i;
     AppendReplayFrame(recorder.replay, bits);
 }
 
@@ -60,29 +60,29 @@ void RecordFrameState(ReplayRecorder& recorder, const GameWorld& world) {
 void FinishRecording(ReplayRecorder& recorder, const GameWorld& world) {
     if (!recorder.active) return;
     recorder.active = 0;
-    recorder.replay.finalScore = score;
-    recorder.replay.finalStage = currentStage >= 1 && currentStage <= 3 ? currentStage : 1;
+    recorder.replay.finalScore = session.play.score;
+    recorder.replay.finalStage = session.play.currentStage >= 1 && session.play.currentStage <= 3 ? session.play.currentStage : 1;
     recorder.replay.finalHash = FoldHash(HashGameState(world));
 }
 
 void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor) {
-    saved.fixedSeedSet = fixedSeedSet;
-    saved.fixedSeed = fixedSeed;
-    saved.bezierSpan = bezierSpan;
-    std::memcpy(saved.hiscore, hiscore, sizeof hiscore);
-    std::memcpy(saved.practiceBest, practiceBest, sizeof practiceBest);
+    saved.fixedSeedSet = session.shell.fixedSeedSet;
+    saved.fixedSeed = session.shell.fixedSeed;
+    saved.bezierSpan = session.bosses.bezierSpan;
+    std::memcpy(saved.hiscore, session.play.hiscore, sizeof session.play.hiscore);
+    std::memcpy(saved.practiceBest, session.play.practiceBest, sizeof session.play.practiceBest);
     cursor = ReplayCursor{};
     cursor.replay = &replay;
-    Difficulty = replay.level;
-    Loadout = replay.loadout;
-    practiceStage = replay.practice;
-    for (int& hold : KeyHoldTable) hold = 0;
-    for (int i = 0; i < REPLAY_KEYS; i++) KeyHoldTable[REPLAY_KEY_CODES[i]] = replay.startHold[i];
-    fixedSeedSet = 1;
-    fixedSeed = replay.seed;
-    bezierSpan = replay.bezierSpan;
+    session.play.Difficulty = replay.level;
+    session.play.Loadout = replay.loadout;
+    session.play.practiceStage = replay.practice;
+    for (int& hold : session.KeyHoldTable) hold = 0;
+    for (int i = 0; i < REPLAY_KEYS; i++) session.KeyHoldTable[REPLAY_KEY_CODES[i]] = replay.startHold[i];
+    session.shell.fixedSeedSet = 1;
+    session.shell.fixedSeed = replay.seed;
+    session.bosses.bezierSpan = replay.bezierSpan;
     BeginGame(world);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
 }
 
 void NextReplayKeys(ReplayCursor& cursor, char keys[256]) {
@@ -112,15 +112,15 @@ int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world) {
 }
 
 void EndReplayGame(int toTitle) {
-    fixedSeedSet = saved.fixedSeedSet;
-    fixedSeed = saved.fixedSeed;
-    bezierSpan = saved.bezierSpan;
-    std::memcpy(hiscore, saved.hiscore, sizeof hiscore);
-    std::memcpy(practiceBest, saved.practiceBest, sizeof practiceBest);
-    if (!toTitle || !InGameScene(Scene)) return;
+    session.shell.fixedSeedSet = saved.fixedSeedSet;
+    session.shell.fixedSeed = saved.fixedSeed;
+    session.bosses.bezierSpan = saved.bezierSpan;
+    std::memcpy(session.play.hiscore, saved.hiscore, sizeof session.play.hiscore);
+    std::memcpy(session.play.practiceBest, saved.practiceBest, sizeof session.play.practiceBest);
+    if (!toTitle || !InGameScene(session.play.Scene)) return;
     // Leaves the game as the pause menu's return to title would, and silences its music.
-    Scene = SCENE_TITLE;
-    pauseCursor = pauseConfirm = continueCursor = continueConfirm = 0;
-    endingFrame = corridorScroll = 0;
+    session.play.Scene = SCENE_TITLE;
+    session.menus.pauseCursor = session.menus.pauseConfirm = session.menus.continueCursor = session.menus.continueConfirm = 0;
+    session.menus.endingFrame = session.menus.corridorScroll = 0;
     for (int track = 1; track < 7; track++) StopSound(MusicTable[track]);
 }

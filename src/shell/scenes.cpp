@@ -4,7 +4,7 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/collision.h"
 #include "player/player.h"
 #include "presentation/play_screen.h"
@@ -18,7 +18,7 @@ namespace {
 void RunPlayFrame(GameWorld& world) {
     UpdateBackground();
     DrawBackground();
-    for (SubStep = 0; SubStep < SUB_STEPS; SubStep++) {
+    for (session.play.SubStep = 0; session.play.SubStep < SUB_STEPS; session.play.SubStep++) {
         UpdateWorld(world);
         RunCollisionPass(world);
     }
@@ -26,9 +26,9 @@ void RunPlayFrame(GameWorld& world) {
     AdvanceStageFlow(world);
     DrawWorld(world);
     DrawSidePanel(world);
-    StageTimer += 1;
-    playFrameCounter += 1;
-    if (KeyPressed(KEY_ESCAPE)) Scene = SCENE_PAUSE;
+    session.play.StageTimer += 1;
+    session.play.playFrameCounter += 1;
+    if (KeyPressed(KEY_ESCAPE)) session.play.Scene = SCENE_PAUSE;
 }
 
 // The frozen play screen behind the pause and continue menus: the background stands still.
@@ -42,28 +42,27 @@ void DrawFrozenPlay(const GameWorld& world) {
 
 // The side panel over the pause or continue menu: it shows the tally but never pays a bonus.
 void DrawSidePanelBehindMenu(const GameWorld& world) {
-    sidePanelBehindMenu = 1;
+    session.play.sidePanelBehindMenu = 1;
     DrawSidePanel(world);
-    sidePanelBehindMenu = 0;
+    session.play.sidePanelBehindMenu = 0;
 }
 
 }  // namespace
 
-int gamesBegun = 0;
 
 void BeginGame(GameWorld& world) {
-    gamesBegun++;
+    session.shell.gamesBegun++;
     StartGame(world);
     // Also forgets the stage theme, so a new game starts it from the beginning.
     ResetBackground();
 }
 
 void RunScene(GameWorld& world) {
-    switch (Scene) {
+    switch (session.play.Scene) {
     case SCENE_TITLE:
         if (!IsSoundPlaying(titleMusic)) PlaySound(titleMusic, PLAY_LOOP);
         if (TitleMenu()) BeginGame(world);
-        if (Scene == SCENE_PLAY) StopSound(titleMusic);
+        if (session.play.Scene == SCENE_PLAY) StopSound(titleMusic);
         break;
     case SCENE_PLAY:
         RunPlayFrame(world);
@@ -74,7 +73,7 @@ void RunScene(GameWorld& world) {
         DrawSidePanelBehindMenu(world);
         break;
     case SCENE_ENDING:
-        if (EndingScene()) Scene = SCENE_TITLE;
+        if (EndingScene()) session.play.Scene = SCENE_TITLE;
         break;
     case SCENE_MUSIC_ROOM:
         MusicRoom();
@@ -84,12 +83,12 @@ void RunScene(GameWorld& world) {
         if (ContinueMenu()) {
             ResetPlayer(world.player, world.player.loadout);
             world.player.mPower = 60;
-            score = 0;
+            session.play.score = 0;
         }
         DrawSidePanelBehindMenu(world);
         break;
     case SCENE_OPTION:
-        if (OptionMenu()) ReloadGraphics(world);
+        if (OptionMenu()) ReloadGraphics();
         break;
     default:
         break;

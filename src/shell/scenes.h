@@ -6,5 +6,3 @@
 void RunScene(GameWorld& world);
 // Starts a game with the current Difficulty, Loadout and practiceStage, as the title menu does.
 void BeginGame(GameWorld& world);
-// Games begun so far (title hand-off, retry, quick start); the recorder watches it to start anew.
-extern int gamesBegun;

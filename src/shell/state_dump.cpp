@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 namespace {
 
@@ -45,26 +45,26 @@ std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFram
     nlohmann::json j;
     j["frame"] = framesRun;
     j["loadingFrames"] = loadingFrames;
-    j["scene"] = Scene;
-    j["stageTimer"] = StageTimer;
-    j["subStep"] = SubStep;
-    j["currentStage"] = currentStage;
-    j["practiceStage"] = practiceStage;
-    j["difficulty"] = Difficulty;
-    j["loadout"] = Loadout;
-    j["score"] = score;
-    j["hiscore"] = {hiscore[0], hiscore[1], hiscore[2]};
+    j["scene"] = session.play.Scene;
+    j["stageTimer"] = session.play.StageTimer;
+    j["subStep"] = session.play.SubStep;
+    j["currentStage"] = session.play.currentStage;
+    j["practiceStage"] = session.play.practiceStage;
+    j["difficulty"] = session.play.Difficulty;
+    j["loadout"] = session.play.Loadout;
+    j["score"] = session.play.score;
+    j["hiscore"] = {session.play.hiscore[0], session.play.hiscore[1], session.play.hiscore[2]};
     nlohmann::json best = nlohmann::json::array();
     for (int stage = 1; stage <= 3; stage++)
-        best.push_back({practiceBest[stage][0], practiceBest[stage][1], practiceBest[stage][2]});
+        best.push_back({session.play.practiceBest[stage][0], session.play.practiceBest[stage][1], session.play.practiceBest[stage][2]});
     j["practiceBest"] = best;
-    j["continuesLeft"] = continuesLeft;
-    j["freezeFlag"] = freezeFlag;
-    j["extendTimer"] = extendTimer;
-    j["missCount"] = missCount;
-    j["bombUses"] = bombUses;
-    j["subWeaponUses"] = subWeaponUses;
-    j["playFrameCounter"] = playFrameCounter;
+    j["continuesLeft"] = session.play.continuesLeft;
+    j["freezeFlag"] = session.play.freezeFlag;
+    j["extendTimer"] = session.play.extendTimer;
+    j["missCount"] = session.play.missCount;
+    j["bombUses"] = session.play.bombUses;
+    j["subWeaponUses"] = session.play.subWeaponUses;
+    j["playFrameCounter"] = session.play.playFrameCounter;
     j["player"] = DumpPlayer(world.player);
 
     nlohmann::json enemies = nlohmann::json::array();

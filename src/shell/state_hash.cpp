@@ -1,7 +1,7 @@
 // The game-state hash: FNV-1a (64 bit) over the fields of the world and the play state in a fixed order.
 #include "shell/state_hash.h"
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "presentation/stage_texts.h"
 
 namespace {
@@ -23,12 +23,12 @@ struct Fnv1a {
 uint64_t HashGameState(const GameWorld& world) {
     Fnv1a v;
     // The play state, in its table's order; hiscore and practiceBest belong to the file, not the game.
-    const int playState[] = {Scene,          StageTimer,     SubStep,       currentStage,
-                             practiceStage,  Difficulty,     Loadout,       score,
-                             continuesLeft,  freezeFlag,     freezeFlagPrev, extendTimer,
-                             subWeaponUses,  missCount,      bombUses,      bombStartedFlag,
-                             bombActiveFlag, subWeaponDeployedFlag, lifeLostFlag, playFrameCounter,
-                             currentTrack,   stageBonusPaidAt};
+    const int playState[] = {session.play.Scene,          session.play.StageTimer,     session.play.SubStep,       session.play.currentStage,
+                             session.play.practiceStage,  session.play.Difficulty,     session.play.Loadout,       session.play.score,
+                             session.play.continuesLeft,  session.play.freezeFlag,     session.play.freezeFlagPrev, session.play.extendTimer,
+                             session.play.subWeaponUses,  session.play.missCount,      session.play.bombUses,      session.play.bombStartedFlag,
+                             session.play.bombActiveFlag, session.play.subWeaponDeployedFlag, session.play.lifeLostFlag, session.play.playFrameCounter,
+                             session.play.currentTrack,   session.play.stageBonusPaidAt};
     v.Bytes(playState, sizeof playState);
     VisitPlayer(world.player, v);
     for (const EnemySlot& slot : world.enemies) VisitEnemySlot(slot, v);

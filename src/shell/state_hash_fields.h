@@ -26,7 +26,6 @@ void VisitPlayer(const Player& p, V& v) {
     Field(v, p.mpRecoveryCounter);
     Field(v, p.bombs);
     Field(v, p.mPower);
-    v.Skip(p.shipCells, sizeof p.shipCells);
     Field(v, p.tilt);
     Field(v, p.pointItemCount);
     Field(v, p.driftX);
@@ -39,8 +38,6 @@ void VisitPlayer(const Player& p, V& v) {
             Field(v, p.shotY[s][k]);
             Field(v, p.shotAngle[s][k]);
         }
-    v.Skip(&p.shotImage, sizeof p.shotImage);
-    v.Skip(&p.knifeImage, sizeof p.knifeImage);
     Field(v, p.fireCounter);
     for (int d = 0; d < DEPLOYMENTS; d++) {
         Field(v, p.deployActive[d]);
@@ -197,11 +194,11 @@ void VisitItem(const Item& item, V& v) {
 }
 
 // The text buffers do not count: they hold the lines in the player's language, which changes nothing
-// of play, so a replay checks the same in Japanese and English. The pointers are the run's own.
+// of play, so a replay checks the same in Japanese and English.
 template <typename V>
 void VisitDialogueRecord(const DialogueRecord& d, V& v) {
-    for (char* const& line : d.lines) v.Skip(&line, sizeof line);
-    for (char* const& row : d.rows) v.Skip(&row, sizeof row);
+    v.Skip(d.lines, sizeof d.lines);
+    v.Skip(d.rows, sizeof d.rows);
     Field(v, d.startTime);
     Field(v, d.speaker);
     v.Skip(d.portrait, sizeof d.portrait);
@@ -220,4 +217,7 @@ void VisitHitEffects(const HitEffectPool& h, V& v) {
         Field(v, h.timer[i]);
         Field(v, h.kind[i]);
     }
+    // Where a collision pass's spark search stands: always 0 between passes.
+    v.Skip(&h.searchFrom, sizeof h.searchFrom);
+    v.Skip(&h.passRunning, sizeof h.passRunning);
 }

@@ -5,7 +5,7 @@
 #include "enemies/dialogue_scenes.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "player/items.h"
 #include "player/player.h"
 #include "shell/game_world.h"
@@ -25,20 +25,20 @@ void ClearPlayerFireForDialogue(Player& player) {
 }
 
 void TickDialogue(GameWorld& world, DialogueRecord& record) {
-    if (StageTimer == record.startTime) {
+    if (session.play.StageTimer == record.startTime) {
         ClearPlayerFireForDialogue(world.player);
         record.active = 1;
         record.currentLine = 0;
         WrapDialogueLine(record);
     }
     if (!record.active) return;
-    freezeFlag = 1;
-    StageTimer = record.startTime + 1;  // the stage timer stands still while the scene runs
-    if (SubStep == LAST_SUB_STEP && KeyPressed(KEY_Z)) {
+    session.play.freezeFlag = 1;
+    session.play.StageTimer = record.startTime + 1;  // the stage timer stands still while the scene runs
+    if (session.play.SubStep == LAST_SUB_STEP && KeyPressed(KEY_Z)) {
         record.currentLine += 1;
         if (record.currentLine > record.lastLine) {
             record.active = 0;
-            freezeFlag = 0;
+            session.play.freezeFlag = 0;
         }
     }
     WrapDialogueLine(record);
@@ -64,9 +64,9 @@ void UpdateWorld(GameWorld& world) {
     }
     for (Item& item : world.items.items)
         if (item.live) MoveItem(item, player);
-    freezeFlagPrev = freezeFlag;
+    session.play.freezeFlagPrev = session.play.freezeFlag;
     for (DialogueRecord& record : world.dialogues) TickDialogue(world, record);
-    if (SubStep == LAST_SUB_STEP) {
+    if (session.play.SubStep == LAST_SUB_STEP) {
         HitEffectPool& sparks = world.hitEffects;
         for (int i = 0; i < HIT_SPARKS; i++) {
             if (sparks.live[i] != 1) continue;

@@ -8,10 +8,6 @@
 
 #include "shell/hiscore_file.h"
 
-// The parser's file reader fills these; the fuzz target needs nothing else of the game.
-int hiscore[3];
-int practiceBest[4][3];
-
 namespace {
 
 int Reference(const char* line, size_t length) {

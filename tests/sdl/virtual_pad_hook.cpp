@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "play/play_state.h"
+#include "play/game_session.h"
 
 extern "C" int __real__Z15ProcessMessagesv();
 
@@ -54,7 +54,7 @@ void SetPadForFrame() {
 }  // namespace
 
 extern "C" int __wrap__Z15ProcessMessagesv() {
-    if (frame > 0 || Scene == SCENE_PLAY) frame++;
+    if (frame > 0 || session.play.Scene == SCENE_PLAY) frame++;
     if (frame == PLUG_IN_FRAME) PlugIn();
     if (frame == UNPLUG_FRAME && pad) Unplug();
     if (pad) SetPadForFrame();

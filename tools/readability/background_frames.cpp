@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "play/play_state.h"
+#include "play/game_session.h"
 #include "presentation/stage_background.h"
 #include "shell/asset_catalogue.h"
 
@@ -33,10 +33,10 @@ const char* const MODEL_FILES[4] = {"skyvane material/back_city.mqo", "skyvane m
 
 // Runs the background update from the start of `stage` up to StageTimer `time`.
 void AdvanceTo(int stage, int time) {
-    currentStage = stage;
+    session.play.currentStage = stage;
     ResetBackground();
-    for (StageTimer = 0; StageTimer <= time; StageTimer++) UpdateBackground();
-    StageTimer = time;
+    for (session.play.StageTimer = 0; session.play.StageTimer <= time; session.play.StageTimer++) UpdateBackground();
+    session.play.StageTimer = time;
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -48,7 +48,7 @@ void TimeStages(int frames) {
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = CpuSeconds();
         for (int i = 0; i < frames; i++) {
-            StageTimer++;
+            session.play.StageTimer++;
             UpdateBackground();
             ClearScreen();
             DrawBackground();

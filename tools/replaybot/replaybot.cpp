@@ -18,12 +18,9 @@
 #include <random>
 #include <vector>
 
-#include "bosses/attack_helpers.h"
 #include "platform/platform.h"
-#include "play/play_state.h"
-#include "presentation/stage_texts.h"
+#include "play/game_session.h"
 #include "play/world.h"
-#include "presentation/stage_background.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 #include "shell/load_with_retry.h"
@@ -37,66 +34,20 @@ constexpr int HISTORY = 48;             // segments the search can take back
 constexpr unsigned BIT_UP = 1u << 0, BIT_DOWN = 1u << 1, BIT_LEFT = 1u << 2, BIT_RIGHT = 1u << 3;
 constexpr unsigned BIT_SHIFT = 1u << 4, BIT_Z = 1u << 5, BIT_X = 1u << 6, BIT_A = 1u << 7;
 
-// Everything a frame of play reads or writes outside the platform.
+// Everything a frame of play reads or writes: the whole session, which is a plain copy.
 struct Snapshot {
-    std::unique_ptr<GameWorld> world{new GameWorld()};
-    char text[DIALOGUE_RECORDS][DIALOGUE_LINES + DIALOGUE_ROWS][DIALOGUE_LINE_BYTES];
-    int ints[24];
-    int hiscores[3], best[4][3], holds[256];
-    int span;
-    double angles[SHAPE_GROUPS][3];
-    BackgroundState background;
-    BackgroundCamera camera;
-    RandomState random;
+    std::unique_ptr<GameSession> session{new GameSession()};
 };
 
-int* const PLAY_INTS[] = {&Scene,          &StageTimer,     &SubStep,       &currentStage,  &practiceStage,
-                          &Difficulty,     &Loadout,        &score,         &continuesLeft, &freezeFlag,
-                          &freezeFlagPrev, &extendTimer,    &subWeaponUses, &missCount,     &bombUses,
-                          &bombStartedFlag, &bombActiveFlag, &subWeaponDeployedFlag, &lifeLostFlag,
-                          &playFrameCounter, &currentTrack,  &stageBonusPaidAt};
-constexpr int PLAY_INT_COUNT = sizeof PLAY_INTS / sizeof PLAY_INTS[0];
+void Save(const GameWorld&, Snapshot& s) { *s.session = session; }
 
-char* TextBuffer(DialogueRecord& d, int i) { return i < DIALOGUE_LINES ? d.lines[i] : d.rows[i - DIALOGUE_LINES]; }
-int TextBytes(int i) { return i < DIALOGUE_LINES ? DIALOGUE_LINE_BYTES : DIALOGUE_ROW_BYTES; }
-
-void Save(const GameWorld& world, Snapshot& s) {
-    std::memcpy(static_cast<void*>(s.world.get()), &world, sizeof world);
-    for (int d = 0; d < DIALOGUE_RECORDS; d++)
-        for (int i = 0; i < DIALOGUE_LINES + DIALOGUE_ROWS; i++)
-            std::memcpy(s.text[d][i], TextBuffer(s.world->dialogues[d], i), TextBytes(i));
-    for (int i = 0; i < PLAY_INT_COUNT; i++) s.ints[i] = *PLAY_INTS[i];
-    std::memcpy(s.hiscores, hiscore, sizeof hiscore);
-    std::memcpy(s.best, practiceBest, sizeof practiceBest);
-    std::memcpy(s.holds, KeyHoldTable, sizeof KeyHoldTable);
-    s.span = bezierSpan;
-    std::memcpy(s.angles, shapeAngles, sizeof shapeAngles);
-    s.background = backgroundState;
-    s.camera = backgroundCamera;
-    SaveRandomState(s.random);
-}
-
-void Restore(GameWorld& world, const Snapshot& s) {
-    std::memcpy(static_cast<void*>(&world), s.world.get(), sizeof world);   // same buffer pointers
-    for (int d = 0; d < DIALOGUE_RECORDS; d++)
-        for (int i = 0; i < DIALOGUE_LINES + DIALOGUE_ROWS; i++)
-            std::memcpy(TextBuffer(world.dialogues[d], i), s.text[d][i], TextBytes(i));
-    for (int i = 0; i < PLAY_INT_COUNT; i++) *PLAY_INTS[i] = s.ints[i];
-    std::memcpy(hiscore, s.hiscores, sizeof hiscore);
-    std::memcpy(practiceBest, s.best, sizeof practiceBest);
-    std::memcpy(KeyHoldTable, s.holds, sizeof KeyHoldTable);
-    bezierSpan = s.span;
-    std::memcpy(shapeAngles, s.angles, sizeof shapeAngles);
-    backgroundState = s.background;
-    backgroundCamera = s.camera;
-    RestoreRandomState(s.random);
-}
+void Restore(GameWorld&, const Snapshot& s) { session = *s.session; }
 
 // One main-loop frame as the runner runs it, drawing included (it goes nowhere headless).
 void RunFrame(GameWorld& world, unsigned bits) {
     char keys[256];
     GameKeysFromBits(bits, keys);
-    for (int k = 0; k < 256; k++) KeyHoldTable[k] = keys[k] ? KeyHoldTable[k] + 1 : 0;
+    for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = keys[k] ? session.KeyHoldTable[k] + 1 : 0;
     ClearScreen();
     RunScene(world);
     PresentScreen();
@@ -152,12 +103,12 @@ std::vector<unsigned> RankMoves(const GameWorld& world, std::mt19937& rng) {
 int PlaySegment(GameWorld& world, unsigned move, std::vector<unsigned>& keys) {
     for (int f = 0; f < SEGMENT_FRAMES; f++) {
         unsigned bits = (move & ~BIT_X) | BIT_Z;
-        if (freezeFlag && (playFrameCounter & 1)) bits &= ~BIT_Z;
+        if (session.play.freezeFlag && (session.play.playFrameCounter & 1)) bits &= ~BIT_Z;
         if ((move & BIT_X) && f == 0) bits |= BIT_X;
-        if (f == 0 && world.player.mPower >= 40 && !freezeFlag) bits |= BIT_A;
+        if (f == 0 && world.player.mPower >= 40 && !session.play.freezeFlag) bits |= BIT_A;
         keys.push_back(bits);
         RunFrame(world, bits);
-        if (Scene != SCENE_PLAY) return world.player.present == 1;
+        if (session.play.Scene != SCENE_PLAY) return world.player.present == 1;
         if (world.player.deathTimer != -1 || world.player.present != 1) return 0;
     }
     return 1;
@@ -185,19 +136,18 @@ int main(int argc, char** argv) {
     // The runner's start-up, so the game begins from the same world.
     LoadLoadingScreenAssets();
     SetAsyncLoading(1);
-    std::unique_ptr<GameWorld> owner(new GameWorld());
-    GameWorld& world = *owner;
+    GameWorld& world = session.world;
     InitGameWorld(world);
     RunAssetLoaders();
     SetAsyncLoading(0);
     while (!LoadingScreenFrame()) WaitOutLoadingFrame();
-    fixedSeedSet = 1;
-    fixedSeed = seed;
-    Difficulty = level;
-    Loadout = loadout;
-    practiceStage = practice;
+    session.shell.fixedSeedSet = 1;
+    session.shell.fixedSeed = seed;
+    session.play.Difficulty = level;
+    session.play.Loadout = loadout;
+    session.play.practiceStage = practice;
     BeginGame(world);
-    Scene = SCENE_PLAY;
+    session.play.Scene = SCENE_PLAY;
 
     std::mt19937 rng(static_cast<uint32_t>(seed));
     std::vector<Node> path;                       // the last HISTORY segments, oldest first
@@ -205,7 +155,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned> committed;              // keys of segments that fell out of the history
     long attempts = 0, segments = 0;
     int forced = 0;
-    while (Scene == SCENE_PLAY) {
+    while (session.play.Scene == SCENE_PLAY) {
         if (path.size() == HISTORY) {
             committed.insert(committed.end(), taken.front().begin(), taken.front().end());
             taken.erase(taken.begin());
@@ -241,13 +191,13 @@ int main(int argc, char** argv) {
             if (PlaySegment(world, move, taken.back())) break;
         }
         if (++segments % 500 == 0)
-            std::fprintf(stderr, "replaybot: stage timer %d, lives %d, bombs %d, score %d\n", StageTimer,
-                         world.player.lives, world.player.bombs, score);
+            std::fprintf(stderr, "replaybot: stage timer %d, lives %d, bombs %d, score %d\n", session.play.StageTimer,
+                         world.player.lives, world.player.bombs, session.play.score);
     }
     for (const auto& keys : taken) committed.insert(committed.end(), keys.begin(), keys.end());
-    const int cleared = world.player.present == 1 && StageTimer >= StageEndTime(currentStage);
+    const int cleared = world.player.present == 1 && session.play.StageTimer >= StageEndTime(session.play.currentStage);
     std::fprintf(stderr, "replaybot: %s after %zu frames (%ld segments tried, %d forced), score %d\n",
-                 cleared ? "cleared" : "lost", committed.size(), attempts, forced, score);
+                 cleared ? "cleared" : "lost", committed.size(), attempts, forced, session.play.score);
     static const char* const NAMES[] = {"UP", "DOWN", "LEFT", "RIGHT", "SHIFT", "Z", "X", "A"};
     std::FILE* file = std::fopen(out.c_str(), "w");
     if (!file) return 2;
