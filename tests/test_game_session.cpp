@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "menus/menus.h"
 #include "shell/game_world.h"
 #include "shell/hiscore_file.h"
 #include "shell/load_with_retry.h"
@@ -123,6 +124,47 @@ TEST(GameSession, ResetGivesBackAFreshSessionAndStartUpValues) {
     EXPECT_TRUE(FieldBytes(session.world) == FieldBytes(*built)) << "the world differs from a freshly built one";
     // Outside the session: no loading bound.
     EXPECT_EQ(LoadingRanOut(), 0);
+}
+
+// Drawing reads the session and never writes it: a frame of every scene, each drawn three times
+// over a game in progress, leaves every byte of the session as it was.
+TEST(GameSession, DrawingAFrameOfAnySceneChangesNothing) {
+    StartHeadless();
+    ResetGameState();
+    PlayTracedGame();
+    ASSERT_EQ(session.play.Scene, SCENE_PLAY);
+    session.play.extendTimer = 50;       // the 1UP notice shows and would count down
+    session.play.StageTimer = 7600;      // the tally of the stage shows
+    session.world.dialogues[0].active = 1;
+    struct Case {
+        int scene;
+        void (*setUp)(MenuState&);
+    } cases[] = {
+        {SCENE_TITLE, [](MenuState& m) { m.titleCounter = 70; }},
+        {SCENE_TITLE, [](MenuState& m) { m.titleSubState = TITLE_STAGE_CHOICE; m.decisionTimer = 5; }},
+        {SCENE_PLAY, [](MenuState&) {}},
+        {SCENE_PAUSE, [](MenuState& m) { m.pauseCursor = 2; }},
+        {SCENE_PAUSE, [](MenuState& m) { m.pauseConfirm = 1; }},
+        {SCENE_CONTINUE, [](MenuState&) {}},
+        {SCENE_CONTINUE, [](MenuState& m) { m.continueConfirm = 1; }},
+        {SCENE_ENDING, [](MenuState& m) { m.endingFrame = 1316; }},
+        {SCENE_ENDING, [](MenuState& m) { m.endingFrame = 5200; }},
+        {SCENE_MUSIC_ROOM, [](MenuState& m) { m.musicRoomCounter = 40; }},
+        {SCENE_OPTION, [](MenuState& m) { m.optionCounter = 40; }},
+        {SCENE_OPTION, [](MenuState& m) { m.helpShown = 1; }},
+    };
+    for (const Case& c : cases) {
+        session.play.Scene = c.scene;
+        c.setUp(session.menus);
+        session.KeyHoldTable[KEY_Z] = 1;    // a press that a menu's frame would act on
+        const std::vector<unsigned char> before = FieldBytes(session);
+        for (int i = 0; i < 3; i++) {
+            ClearScreen();
+            DrawScene(session.world);
+            PresentScreen();
+        }
+        EXPECT_TRUE(FieldBytes(session) == before) << "drawing scene " << c.scene << " changed the session";
+    }
 }
 
 // A function's static with the function's parameters left out: "F(int)::x" as "F()::x".

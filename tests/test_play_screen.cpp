@@ -16,6 +16,7 @@
 #include "presentation/play_screen.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
+#include "shell/scenes.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(PlayScreenTest, SidePanelInOrder) {
 TEST_F(PlayScreenTest, StageTextsComeLast) {
     world.bosses[0].state = 1;
     session.play.StageTimer = 100;
-    DrawSidePanel(world);
+    DrawScene(world);
     std::vector<int> marker = DrawsOf(MARKER);
     int title = FindText("STAGE 1");
     ASSERT_EQ(marker.size(), 1u);

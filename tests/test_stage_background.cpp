@@ -284,8 +284,9 @@ TEST_F(StageBackgroundTest, RetryResetsTheBackgroundAndTheTheme) {
     for (int i = 0; i < 5; i++) playScreenAssets.stageMusic[i] = MusicTable[1 + i];
     RunFrames(1, 0, 3100);
     const int theme = playScreenAssets.stageMusic[0];
-    PlaySound(theme, PLAY_LOOP);
+    PlaySound(theme, PLAY_LOOP);     // the stage theme plays, as the game started it
     session.play.currentTrack = 0;
+    session.play.stageThemesOn = 1 << 0;
     session.play.Scene = SCENE_PAUSE;
     session.menus.pauseCursor = 1;
     session.menus.pauseConfirm = 1;

@@ -1,4 +1,5 @@
-// Stage texts: the clear bonus once per stage, the final tally, the 1UP notice and the stage music.
+// Stage texts and the frame's stage events around them: the clear bonus once per stage, the final
+// tally, the 1UP notice and the stage music.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,11 +27,15 @@ struct StageTextsTest : ::testing::Test {
         player.lives = 2;
         player.bombs = 1;
     }
-    // A frame's call as the play frame makes it, returning the texts drawn.
-    std::string Frame(int t) {
+    // The stage events and texts as a play frame (or a pause or continue frame) runs them, returning
+    // the texts drawn.
+    std::string Frame(int t, int playFrame = 1) {
         session.play.StageTimer = t;
         ClearScreen();
+        if (playFrame) PayStageBonus(player);
+        ChooseStageMusic();
         DrawStageTexts(player);
+        CountDownExtendNotice();
         std::string texts;
         for (int i = 0; i < HeadlessDrawCount(); i++)
             if (HeadlessDraw(i).op == DRAW_TEXT) texts += std::string(HeadlessDraw(i).text) + ";";
@@ -64,13 +69,19 @@ TEST_F(StageTextsTest, FinalTallyAddsLivesAndBombsOnceEvenWhenPausedAtTheBonusTi
     session.play.Difficulty = DIFFICULTY_DIFFICULT;
     session.play.currentStage = 3;
     session.play.Scene = SCENE_PAUSE;
-    Frame(9800);
-    Frame(9800);
-    EXPECT_EQ(session.play.score, 0);  // the pause screen's call adds nothing
-    session.play.Scene = SCENE_PLAY;   // resumed: the pause menu's last frame and the next play frame both draw
+    Frame(9800, 0);
+    Frame(9800, 0);
+    EXPECT_EQ(session.play.score, 0);  // the pause screen's frames add nothing
+    session.play.Scene = SCENE_PLAY;   // resumed: the pause menu's last frame pays nothing, the next play frame pays
+    Frame(9800, 0);
+    EXPECT_EQ(session.play.score, 0);
     std::string texts = Frame(9800);
-    Frame(9800);
     EXPECT_EQ(session.play.score, 210000 + 200000 + 40000);
+    EXPECT_EQ(session.play.stageBonusPaidAt, 9800);
+    session.play.Scene = SCENE_CONTINUE;  // the last life lost in the bonus frame: that frame pays nothing
+    session.play.score = 0;
+    Frame(9800);
+    EXPECT_EQ(session.play.score, 0);
     EXPECT_NE(texts.find("Congratulations!!"), std::string::npos);
     EXPECT_NE(texts.find("Life Bonus(\x81\x7e" "2): 200000"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Bomb Bonus(\x81\x7e" "1):  40000"), std::string::npos) << texts;
@@ -83,7 +94,7 @@ TEST_F(StageTextsTest, OneUpShowsFor120FramesInAnyScene) {
     int shown = 0;
     for (int i = 0; i < 200; i++) {
         session.play.Scene = i % 2 ? SCENE_PLAY : SCENE_PAUSE;
-        shown += Frame(1000).find("1UP!") != std::string::npos;
+        shown += Frame(1000, i % 2).find("1UP!") != std::string::npos;
     }
     EXPECT_EQ(shown, 120);
     EXPECT_EQ(session.play.extendTimer, 0);
@@ -115,4 +126,19 @@ TEST_F(StageTextsTest, ThemeFollowsTheBossAndStopsAtTheTitle) {
     session.play.Scene = SCENE_TITLE;
     Frame(100);
     for (int i = 0; i < 5; i++) EXPECT_FALSE(IsSoundPlaying(playScreenAssets.stageMusic[i]));
+}
+
+TEST_F(StageTextsTest, AThemePlaysOnUntilAnotherIsChosenAndARetryStartsItAgain) {
+    const int theme = playScreenAssets.stageMusic[0];
+    session.play.currentStage = 1;
+    for (int t = 100; t < 110; t++) Frame(t, t % 2);
+    EXPECT_EQ(HeadlessSoundPlayCount(theme), 1);
+    EXPECT_EQ(session.play.stageThemesOn, 1);
+    session.play.currentTrack = -1;  // a retry: the scenery's reset forgets the theme
+    Frame(0, 0);                     // the pause frame of the retry stops it
+    EXPECT_FALSE(IsSoundPlaying(theme));
+    EXPECT_EQ(session.play.stageThemesOn, 0);
+    Frame(0);                        // and the first play frame starts it from its beginning
+    EXPECT_EQ(HeadlessSoundPlayCount(theme), 2);
+    EXPECT_EQ(session.play.currentTrack, 0);
 }

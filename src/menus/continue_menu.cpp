@@ -30,31 +30,36 @@ void MoveCursor() {
     if (KeyPressed(KEY_DOWN)) session.menus.continueCursor = session.menus.continueCursor == 1 ? 0 : session.menus.continueCursor + 1;
 }
 
-// Returns 1 when the player continues.
-int RunQuestion() {
-    // Without continues the arrow stays on "No", from the first frame on.
-    if (session.play.continuesLeft <= 0) session.menus.continueCursor = ENTRY_NO;
+void DrawQuestion() {
     DrawChoices(Tr(CONTINUE_QUESTION));
     DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), session.play.continuesLeft);
     DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+}
+
+// Returns 1 when the player continues.
+int UpdateQuestion() {
+    MenuState& m = session.menus;
     MoveCursor();
-    if (session.play.continuesLeft <= 0) session.menus.continueCursor = ENTRY_NO;
+    if (session.play.continuesLeft <= 0) m.continueCursor = ENTRY_NO;
     if (!KeyPressed(KEY_Z)) return 0;
-    if (session.menus.continueCursor == ENTRY_YES) {
+    if (m.continueCursor == ENTRY_YES) {
         session.play.continuesLeft -= 1;
         session.play.Scene = SCENE_PLAY;
-        session.menus.continueCursor = 0;
+        m.continueCursor = 0;
         return 1;
     }
-    session.menus.continueConfirm = 1;
-    session.menus.continueCursor = 0;
+    m.continueConfirm = 1;
+    m.continueCursor = 0;
     return 0;
 }
 
 // "Really?": "Yes" returns to the title, "No" back to the question.
-void RunReally() {
+void DrawReally() {
     DrawChoices("Really?");
     DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+}
+
+void UpdateReally() {
     MoveCursor();
     if (!KeyPressed(KEY_Z)) return;
     if (session.menus.continueCursor == ENTRY_YES) session.play.Scene = SCENE_TITLE;
@@ -64,10 +69,19 @@ void RunReally() {
 
 }  // namespace
 
-int ContinueMenu() {
-    if (session.menus.continueConfirm) {
-        RunReally();
+void DrawContinueMenu() {
+    if (session.menus.continueConfirm) DrawReally();
+    else DrawQuestion();
+}
+
+int ContinueMenu(int draw) {
+    MenuState& m = session.menus;
+    // Without continues the arrow stays on "No", from the first frame on.
+    if (!m.continueConfirm && session.play.continuesLeft <= 0) m.continueCursor = ENTRY_NO;
+    if (draw) DrawContinueMenu();
+    if (m.continueConfirm) {
+        UpdateReally();
         return 0;
     }
-    return RunQuestion();
+    return UpdateQuestion();
 }

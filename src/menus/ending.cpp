@@ -10,7 +10,6 @@
 #include "play/game_session.h"
 #include "play/text_catalogue.h"
 
-
 namespace {
 
 constexpr uint32_t CYAN = 0x00FFFF;
@@ -52,7 +51,6 @@ void SetUpEndingView() {
     SetCameraCenter(400, 300);
     SetCamera(400.0, 300.0, -200.0, 400.0, 300.0, 0.0);
     SetPointLight(400.0, 300.0, 0.0, 2000.0, 1.7, 0.0006, 0.0);
-    if (!IsSoundPlaying(MusicTable[6])) PlaySound(MusicTable[6], PLAY_LOOP);
 }
 
 // Five corridor copies 3000 apart flying at 80 a frame, the whole corridor turning once in 1600 frames.
@@ -79,8 +77,7 @@ void DrawStaffRoll(int a) {
     DrawText(180, 2900 - 2 * a, THANK_YOU, CYAN, menuAssets.fontLarge);
 }
 
-// The results; returns 1 when Z leaves them for the title.
-int RunResults(int a) {
+void DrawResults(int a) {
     FillScreen(MENU_BACKDROP);
     SetBlendMode(BLEND_ALPHA, 128);
     DrawImageRotated(600, 450, 1.0, 0.0, menuAssets.endingBossPicture, 1);
@@ -101,42 +98,56 @@ int RunResults(int a) {
     DrawTextF(60, 300, WHITE, small, Tr(SUB_WEAPON_FORMAT), session.play.subWeaponUses);
     DrawTextF(60, 350, WHITE, small, Tr(BOMB_FORMAT), session.play.bombUses);
     SetBlendMode(BLEND_NONE, 0);
-    if (a >= RETURN_PROMPT) {
-        DrawText(60, 500, Tr(RETURN_PROMPT_TEXT), WHITE, small);
-        if (KeyPressed(KEY_Z)) {
-            session.menus.endingFrame = 0;
-            session.menus.corridorScroll = 0;
-            return 1;
-        }
-    }
-    return 0;
+    if (a >= RETURN_PROMPT) DrawText(60, 500, Tr(RETURN_PROMPT_TEXT), WHITE, small);
 }
+
+// The roll holds until a fresh press of Z; the corridor keeps moving meanwhile.
+int RollHeld(int a) { return a >= ROLL_HOLD && a < FAREWELL && !KeyPressed(KEY_Z); }
+
+// The frame shown after the roll's checks: a press of Z at the hold jumps to the farewell.
+int FrameAfterHold(int a) { return a >= ROLL_HOLD && a < FAREWELL ? FAREWELL : a; }
+
+// 1 in the frame in which Z leaves the results for the title.
+int LeavesResults(int a) { return a >= RESULTS_START && a >= RETURN_PROMPT && KeyPressed(KEY_Z); }
 
 }  // namespace
 
-int EndingScene() {
-    int a = session.menus.endingFrame;
-    if (a == 0) SetUpEndingView();
-    if (a <= CORRIDOR_END) DrawCorridor(session.menus.corridorScroll);
-    if (a <= ROLL_END) DrawStaffRoll(a);
-    // The roll holds until a fresh press of Z; the corridor keeps moving meanwhile.
-    if (a >= ROLL_HOLD && a < FAREWELL) {
-        if (!KeyPressed(KEY_Z)) {
-            session.menus.corridorScroll += 1;
-            session.menus.endingFrame = ROLL_HOLD;
-            return 0;
-        }
-        // Kept on purpose: in this one frame the roll's last line (y 268) and the farewell's (y 270) both show.
-        a = FAREWELL;
-        StopSound(MusicTable[6]);
+void DrawEnding() {
+    const MenuState& m = session.menus;
+    SetUpEndingView();
+    if (m.endingFrame <= CORRIDOR_END) DrawCorridor(m.corridorScroll);
+    if (m.endingFrame <= ROLL_END) DrawStaffRoll(m.endingFrame);
+    if (RollHeld(m.endingFrame)) return;
+    // Kept on purpose: in the frame Z ends the hold, the roll's last line (y 268) and the farewell's (y 270) both show.
+    const int a = FrameAfterHold(m.endingFrame);
+    if (a >= RESULTS_START) {
+        DrawResults(a);
+        if (LeavesResults(a)) return;
     }
-    if (a >= RESULTS_START && RunResults(a)) return 1;
     if (a <= FADE_IN_END) FadeScreen(WHITE, (FADE_IN_END - a) * 255 / 60);
     if (a >= FAREWELL && a < RESULTS_START) {
         DrawText(180, 270, THANK_YOU, CYAN, menuAssets.fontLarge);
         FadeScreen(WHITE, (a - FAREWELL) * 255 / 60);
     }
-    session.menus.corridorScroll += 1;
-    session.menus.endingFrame = a + 1;
+}
+
+int EndingScene(int draw) {
+    MenuState& m = session.menus;
+    if (m.endingFrame == 0 && !IsSoundPlaying(MusicTable[6])) PlaySound(MusicTable[6], PLAY_LOOP);
+    if (draw) DrawEnding();
+    if (RollHeld(m.endingFrame)) {
+        m.corridorScroll += 1;
+        m.endingFrame = ROLL_HOLD;
+        return 0;
+    }
+    const int a = FrameAfterHold(m.endingFrame);
+    if (a != m.endingFrame) StopSound(MusicTable[6]);
+    if (LeavesResults(a)) {
+        m.endingFrame = 0;
+        m.corridorScroll = 0;
+        return 1;
+    }
+    m.corridorScroll += 1;
+    m.endingFrame = a + 1;
     return 0;
 }

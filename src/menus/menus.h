@@ -1,22 +1,31 @@
 // The menu scenes: title, option and help, music room, pause and continue, and the ending.
 #pragma once
 
+// Each menu scene runs one displayed frame: its counters, then (when draw is 1) its drawing, then
+// the keys. The Draw* functions draw a menu as the session has it and change nothing; a frame that
+// simulates without showing passes draw 0.
+
 // Puts the title menu back on its main menu (start-up).
 void ResetTitleMenu();
 // Returns 1 in the frame in which a game is to start.
-int TitleMenu();
+int TitleMenu(int draw = 1);
+void DrawTitleMenu();
 // Returns 1 in the frame in which the menu is left; the caller then re-creates every graphic.
-int OptionMenu();
-void MusicRoom();
+int OptionMenu(int draw = 1);
+void DrawOptionMenu();
+void MusicRoom(int draw = 1);
+void DrawMusicRoom();
 // Returns 1 when a retry was confirmed.
-int PauseMenu();
+int PauseMenu(int draw = 1);
+void DrawPauseMenu();
 // Returns 1 when the player continues.
-int ContinueMenu();
+int ContinueMenu(int draw = 1);
+void DrawContinueMenu();
 // The ending, staff roll and results; returns 1 in the frame in which it has finished.
-int EndingScene();
+int EndingScene(int draw = 1);
+void DrawEnding();
 
-// Title menu: sub-state (0 main menu, 1 level, 2 loadout, 3 practice stage, 4 start), frames since
-// the sub-state was entered, highlighted entry, and the blink of a confirmed choice (-1 while choosing).
+// Title menu sub-states (session.menus.titleSubState).
 constexpr int TITLE_MAIN_MENU = 0;
 constexpr int TITLE_LEVEL_CHOICE = 1;
 constexpr int TITLE_LOADOUT_CHOICE = 2;

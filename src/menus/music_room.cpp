@@ -32,22 +32,28 @@ void LeaveMusicRoom() {
 
 }  // namespace
 
-void MusicRoom() {
+void DrawMusicRoom() {
     DrawMenuBackdrop();
     DrawMenuLogoAndSilhouette();
     DrawText(400, 270, "Music Room", MENU_YELLOW, menuAssets.fontLarge);
-    session.menus.musicRoomCounter += 1;
-    const int n = session.menus.musicRoomCounter;
+    const MenuState& m = session.menus;
+    const int n = m.musicRoomCounter;
     for (int i = 0; i < MUSIC_ROOM_ENTRIES; i++) {
         const int x = n < MENU_SLIDE_FRAMES ? 520 + 30 * i - (4 + i) * n : 400;
-        DrawMenuEntry(x, 320 + 40 * i, Tr(ENTRY_TEXTS[i]), i == session.menus.musicRoomCursor);
+        DrawMenuEntry(x, 320 + 40 * i, Tr(ENTRY_TEXTS[i]), i == m.musicRoomCursor);
     }
-    if (n < MENU_SLIDE_FRAMES) return;
-    session.menus.musicRoomCursor = MoveMenuCursor(session.menus.musicRoomCursor, MUSIC_ROOM_ENTRIES);
-    if (KeyPressed(KEY_Z) && session.menus.musicRoomCursor < TRACK_ENTRIES) {
-        StopSound(MusicTable[session.menus.musicRoomPlaying]);
-        PlaySound(MusicTable[session.menus.musicRoomCursor], PLAY_LOOP);
-        session.menus.musicRoomPlaying = session.menus.musicRoomCursor;
+}
+
+void MusicRoom(int draw) {
+    MenuState& m = session.menus;
+    m.musicRoomCounter += 1;
+    if (draw) DrawMusicRoom();
+    if (m.musicRoomCounter < MENU_SLIDE_FRAMES) return;
+    m.musicRoomCursor = MoveMenuCursor(m.musicRoomCursor, MUSIC_ROOM_ENTRIES);
+    if (KeyPressed(KEY_Z) && m.musicRoomCursor < TRACK_ENTRIES) {
+        StopSound(MusicTable[m.musicRoomPlaying]);
+        PlaySound(MusicTable[m.musicRoomCursor], PLAY_LOOP);
+        m.musicRoomPlaying = m.musicRoomCursor;
     }
-    if ((KeyPressed(KEY_Z) && session.menus.musicRoomCursor == ENTRY_BACK) || KeyPressed(KEY_X)) LeaveMusicRoom();
+    if ((KeyPressed(KEY_Z) && m.musicRoomCursor == ENTRY_BACK) || KeyPressed(KEY_X)) LeaveMusicRoom();
 }

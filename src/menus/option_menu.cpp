@@ -130,27 +130,31 @@ void DrawEntries(int n) {
     }
 }
 
-int RunList(int n) {
+void DrawList(int n) {
     DrawText(400, 300, "Option", MENU_YELLOW, menuAssets.fontLarge);
     DrawEntries(n);
+}
+
+int UpdateList(int n) {
+    MenuState& m = session.menus;
     if (n < MENU_SLIDE_FRAMES) return 0;
-    if (session.menus.optionCursor == ENTRY_SE) {
+    if (m.optionCursor == ENTRY_SE) {
         if (n % SAMPLE_SOUND_PERIOD == 0) PlaySound(SeTable[0], PLAY_ONCE);
     } else {
         StopSound(SeTable[0]);
     }
-    session.menus.optionCursor = MoveMenuCursor(session.menus.optionCursor, OPTION_ENTRIES);
+    m.optionCursor = MoveMenuCursor(m.optionCursor, OPTION_ENTRIES);
     // Left and Right act once per press, without auto-repeat.
     if (KeyPressed(KEY_LEFT)) ChangeSetting(-1);
     if (KeyPressed(KEY_RIGHT)) ChangeSetting(+1);
     if (KeyPressed(KEY_Z)) {
-        if (session.menus.optionCursor == ENTRY_DEFAULT) {
+        if (m.optionCursor == ENTRY_DEFAULT) {
             RestoreDefaults();
-        } else if (session.menus.optionCursor == ENTRY_HELP) {
-            session.menus.helpShown = 1;
-            session.menus.optionCounter = 0;
+        } else if (m.optionCursor == ENTRY_HELP) {
+            m.helpShown = 1;
+            m.optionCounter = 0;
             return 0;
-        } else if (session.menus.optionCursor == ENTRY_BACK) {
+        } else if (m.optionCursor == ENTRY_BACK) {
             LeaveOptionMenu();
             return 1;
         }
@@ -162,7 +166,7 @@ int RunList(int n) {
     return 0;
 }
 
-void RunHelpPage(int n) {
+void DrawHelpPage(int n) {
     const int slide = n < HELP_SLIDE_FRAMES;
     DrawText(slide ? 580 - 3 * n : 400, 290, Tr(CONTROLS_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 6; i++)
@@ -170,7 +174,10 @@ void RunHelpPage(int n) {
     DrawText(slide ? 700 - 5 * n : 400, 470, Tr(STORY_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 3; i++)
         DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
-    if (slide) return;
+}
+
+void UpdateHelpPage(int n) {
+    if (n < HELP_SLIDE_FRAMES) return;
     if (KeyPressed(KEY_X) || KeyPressed(KEY_Z)) {
         session.menus.helpShown = 0;
         session.menus.optionCounter = 0;
@@ -179,13 +186,21 @@ void RunHelpPage(int n) {
 
 }  // namespace
 
-int OptionMenu() {
+void DrawOptionMenu() {
     DrawMenuBackdrop();
     DrawMenuLogoAndSilhouette();
-    session.menus.optionCounter += 1;
-    if (session.menus.helpShown) {
-        RunHelpPage(session.menus.optionCounter);
+    const MenuState& m = session.menus;
+    if (m.helpShown) DrawHelpPage(m.optionCounter);
+    else DrawList(m.optionCounter);
+}
+
+int OptionMenu(int draw) {
+    MenuState& m = session.menus;
+    m.optionCounter += 1;
+    if (draw) DrawOptionMenu();
+    if (m.helpShown) {
+        UpdateHelpPage(m.optionCounter);
         return 0;
     }
-    return RunList(session.menus.optionCounter);
+    return UpdateList(m.optionCounter);
 }

@@ -36,24 +36,33 @@ void LeavePauseMenu(int scene) {
     session.play.Scene = scene;
 }
 
-void RunPauseList() {
+void DrawPauseList() {
     DrawText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
     for (int i = 0; i < 3; i++) DrawText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
     DrawText(20, 60 + 30 * session.menus.pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
-    if (KeyPressed(KEY_UP)) session.menus.pauseCursor = session.menus.pauseCursor == 0 ? 2 : session.menus.pauseCursor - 1;
-    if (KeyPressed(KEY_DOWN)) session.menus.pauseCursor = session.menus.pauseCursor == 2 ? 0 : session.menus.pauseCursor + 1;
+}
+
+void UpdatePauseList() {
+    MenuState& m = session.menus;
+    if (KeyPressed(KEY_UP)) m.pauseCursor = m.pauseCursor == 0 ? 2 : m.pauseCursor - 1;
+    if (KeyPressed(KEY_DOWN)) m.pauseCursor = m.pauseCursor == 2 ? 0 : m.pauseCursor + 1;
     if (KeyPressed(KEY_Z)) {
-        if (session.menus.pauseCursor == ENTRY_RESUME) LeavePauseMenu(SCENE_PLAY);
-        else session.menus.pauseConfirm = 1;
+        if (m.pauseCursor == ENTRY_RESUME) LeavePauseMenu(SCENE_PLAY);
+        else m.pauseConfirm = 1;
     }
 }
 
-// Returns 1 when a retry is confirmed.
-int RunPauseConfirmation() {
-    DrawText(40, 30, Tr(session.menus.pauseCursor == ENTRY_RETRY ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
+void DrawPauseConfirmation() {
+    const int retry = session.menus.pauseCursor == ENTRY_RETRY;
+    DrawText(40, 30, Tr(retry ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
     DrawText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
+}
+
+// Returns 1 when a retry is confirmed.
+int UpdatePauseConfirmation() {
+    MenuState& m = session.menus;
     if (KeyPressed(KEY_Z)) {
-        if (session.menus.pauseCursor == ENTRY_RETRY) {
+        if (m.pauseCursor == ENTRY_RETRY) {
             LeavePauseMenu(SCENE_PLAY);
             return 1;
         }
@@ -61,16 +70,22 @@ int RunPauseConfirmation() {
         return 0;
     }
     if (KeyPressed(KEY_X)) {
-        session.menus.pauseConfirm = 0;
-        session.menus.pauseCursor = ENTRY_RESUME;
+        m.pauseConfirm = 0;
+        m.pauseCursor = ENTRY_RESUME;
     }
     return 0;
 }
 
 }  // namespace
 
-int PauseMenu() {
-    if (session.menus.pauseConfirm) return RunPauseConfirmation();
-    RunPauseList();
+void DrawPauseMenu() {
+    if (session.menus.pauseConfirm) DrawPauseConfirmation();
+    else DrawPauseList();
+}
+
+int PauseMenu(int draw) {
+    if (draw) DrawPauseMenu();
+    if (session.menus.pauseConfirm) return UpdatePauseConfirmation();
+    UpdatePauseList();
     return 0;
 }

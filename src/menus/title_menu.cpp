@@ -126,8 +126,9 @@ void MainMenuAction() {
     }
 }
 
-void RunMainMenu() {
-    const int n = session.menus.titleCounter;
+void DrawMainMenu() {
+    const MenuState& m = session.menus;
+    const int n = m.titleCounter;
     if (n < MENU_SLIDE_FRAMES) {
         DrawImageRotated(680 - 6 * n, 150, 0.5, 0.0, menuAssets.titleLogo, 1);
         DrawImageRotated(4 * n + 30, 400, 1.0, 0.0, menuAssets.silhouette, 1);
@@ -143,23 +144,29 @@ void RunMainMenu() {
     }
     for (int i = 0; i < MAIN_ENTRIES; i++) {
         const int y = 300 + 50 * i;
-        if (i != session.menus.titleCursor) DrawMenuEntry(400, y, MAIN_ENTRY_TEXTS[i], 0);
+        if (i != m.titleCursor) DrawMenuEntry(400, y, MAIN_ENTRY_TEXTS[i], 0);
         else if (MainEntryLit()) DrawText(400, y, MAIN_ENTRY_TEXTS[i], MENU_YELLOW, menuAssets.fontLarge);
         else DrawTextAlpha(400, y, MAIN_ENTRY_TEXTS[i], MENU_WHITE, menuAssets.fontLarge, MENU_DIM_ALPHA);
     }
-    if (session.menus.decisionTimer == -1) {
-        session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, MAIN_ENTRIES);
-        if (KeyPressed(KEY_Z)) session.menus.decisionTimer = 0;
+}
+
+void UpdateMainMenu() {
+    MenuState& m = session.menus;
+    if (m.titleCounter < MAIN_MENU_READY) return;
+    if (m.decisionTimer == -1) {
+        m.titleCursor = MoveMenuCursor(m.titleCursor, MAIN_ENTRIES);
+        if (KeyPressed(KEY_Z)) m.decisionTimer = 0;
     }
     // X during a blink still moves the cursor, and "Exit" is what then takes effect.
-    if (KeyPressed(KEY_X)) session.menus.titleCursor = ENTRY_EXIT;
+    if (KeyPressed(KEY_X)) m.titleCursor = ENTRY_EXIT;
     if (AdvanceBlink()) MainMenuAction();
 }
 
 // ---- Level choice ------------------------------------------------------------------------
 
-void RunLevelChoice() {
-    const int n = session.menus.titleCounter;
+void DrawLevelChoice() {
+    const MenuState& m = session.menus;
+    const int n = m.titleCounter;
     DrawText(0, 0, Tr(LEVEL_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
         for (int i = 0; i < 3; i++)
@@ -168,14 +175,19 @@ void RunLevelChoice() {
         return;
     }
     for (int i = 0; i < 3; i++) {
-        const int dim = i != session.menus.titleCursor || ChoiceDimmed();
+        const int dim = i != m.titleCursor || ChoiceDimmed();
         DrawImageAlpha(320 + 80 * i, 120 + 190 * i, 1.0, menuAssets.levelPlates[i], dim ? MENU_DIM_ALPHA : 255);
     }
-    if (session.menus.decisionTimer == -1) session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, 3);
+}
+
+void UpdateLevelChoice() {
+    MenuState& m = session.menus;
+    if (m.titleCounter < MENU_SLIDE_FRAMES) return;
+    if (m.decisionTimer == -1) m.titleCursor = MoveMenuCursor(m.titleCursor, 3);
     const int outcome = ReadChoiceKeys();
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_MAIN_MENU, 0, 0);
     if (outcome == CHOICE_MADE) {
-        session.play.Difficulty = session.menus.titleCursor;
+        session.play.Difficulty = m.titleCursor;
         EnterSubState(TITLE_LOADOUT_CHOICE, 0, 0);
     }
 }
@@ -212,8 +224,9 @@ void DrawLoadoutNames(int highlighted, int dimmed) {
     }
 }
 
-void RunLoadoutChoice() {
-    const int n = session.menus.titleCounter;
+void DrawLoadoutChoice() {
+    const MenuState& m = session.menus;
+    const int n = m.titleCounter;
     DrawLevelLine(session.play.practiceStage == 0);
     DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
     if (n < MENU_SLIDE_FRAMES) {
@@ -224,13 +237,18 @@ void RunLoadoutChoice() {
         return;
     }
     DrawImageRotated(120, 400, 1.0, 0.0, menuAssets.heroinePortrait, 1);
-    DrawLoadoutDescription(session.menus.titleCursor);
-    DrawLoadoutNames(session.menus.titleCursor, ChoiceDimmed());
-    if (session.menus.decisionTimer == -1) session.menus.titleCursor = MoveMenuCursor(session.menus.titleCursor, 2);
+    DrawLoadoutDescription(m.titleCursor);
+    DrawLoadoutNames(m.titleCursor, ChoiceDimmed());
+}
+
+void UpdateLoadoutChoice() {
+    MenuState& m = session.menus;
+    if (m.titleCounter < MENU_SLIDE_FRAMES) return;
+    if (m.decisionTimer == -1) m.titleCursor = MoveMenuCursor(m.titleCursor, 2);
     const int outcome = ReadChoiceKeys();
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_LEVEL_CHOICE, 0, 0);
     if (outcome == CHOICE_MADE) {
-        session.play.Loadout = session.menus.titleCursor;
+        session.play.Loadout = m.titleCursor;
         EnterSubState(session.play.practiceStage != 0 ? TITLE_STAGE_CHOICE : TITLE_START, 0, 0);
     }
 }
@@ -263,7 +281,7 @@ void DrawStageList() {
     }
 }
 
-void RunStageChoice() {
+void DrawStageChoice() {
     const int n = session.menus.titleCounter;
     DrawLevelLine(0);
     DrawText(0, 30, Tr(LOADOUT_PROMPT), MENU_WHITE, menuAssets.fontSmall);
@@ -272,16 +290,20 @@ void RunStageChoice() {
     DrawLoadoutNames(session.play.Loadout, 0);
     if (n < MENU_SLIDE_FRAMES) DrawBox(4 * (115 - n), 300 - 3 * n, 4 * n + 460, 3 * n + 300, 0x000000, 1);
     else DrawStageList();
+}
+
+void UpdateStageChoice() {
+    MenuState& m = session.menus;
     // Input is read from the first frame here: the box opening is the only slide-in.
-    if (session.menus.decisionTimer == -1) {
-        if (KeyRepeated(KEY_UP)) session.menus.titleCursor = StageCursorUp(session.menus.titleCursor);
-        if (KeyRepeated(KEY_DOWN)) session.menus.titleCursor = StageCursorDown(session.menus.titleCursor);
+    if (m.decisionTimer == -1) {
+        if (KeyRepeated(KEY_UP)) m.titleCursor = StageCursorUp(m.titleCursor);
+        if (KeyRepeated(KEY_DOWN)) m.titleCursor = StageCursorDown(m.titleCursor);
     }
     const int outcome = ReadChoiceKeys();
     // Back to the loadout choice in its final layout, without the slide-in.
     if (outcome == CHOICE_BACK) EnterSubState(TITLE_LOADOUT_CHOICE, 0, MENU_SLIDE_FRAMES);
     if (outcome == CHOICE_MADE) {
-        session.play.practiceStage = session.menus.titleCursor + 1;
+        session.play.practiceStage = m.titleCursor + 1;
         EnterSubState(TITLE_START, 0, 0);
     }
 }
@@ -290,25 +312,29 @@ void RunStageChoice() {
 
 void ResetTitleMenu() { EnterSubState(TITLE_MAIN_MENU, 0, 0); }
 
-int TitleMenu() {
-    session.menus.titleCounter += 1;
+void DrawTitleMenu() {
     DrawMenuBackdrop();
     switch (session.menus.titleSubState) {
-    case TITLE_MAIN_MENU:
-        RunMainMenu();
-        break;
-    case TITLE_LEVEL_CHOICE:
-        RunLevelChoice();
-        break;
-    case TITLE_LOADOUT_CHOICE:
-        RunLoadoutChoice();
-        break;
-    case TITLE_STAGE_CHOICE:
-        RunStageChoice();
-        break;
+    case TITLE_MAIN_MENU: DrawMainMenu(); break;
+    case TITLE_LEVEL_CHOICE: DrawLevelChoice(); break;
+    case TITLE_LOADOUT_CHOICE: DrawLoadoutChoice(); break;
+    case TITLE_STAGE_CHOICE: DrawStageChoice(); break;
+    default: break;
+    }
+}
+
+int TitleMenu(int draw) {
+    MenuState& m = session.menus;
+    m.titleCounter += 1;
+    if (draw) DrawTitleMenu();
+    switch (m.titleSubState) {
+    case TITLE_MAIN_MENU: UpdateMainMenu(); break;
+    case TITLE_LEVEL_CHOICE: UpdateLevelChoice(); break;
+    case TITLE_LOADOUT_CHOICE: UpdateLoadoutChoice(); break;
+    case TITLE_STAGE_CHOICE: UpdateStageChoice(); break;
     default:
         session.play.Scene = SCENE_PLAY;
-        session.menus.titleSubState = TITLE_MAIN_MENU;
+        m.titleSubState = TITLE_MAIN_MENU;
         return 1;
     }
     return 0;

@@ -48,10 +48,10 @@ struct PlayState {
     int playFrameCounter = 0;   // displayed play frames since StartGame
     // Index of the stage or boss theme that should be playing; -1 for none (set by a game start).
     int currentTrack = -1;
-    // The StageTimer value at which the current stage's bonus was last added; reset by a game start
-    // and a stage change so the bonus is paid in exactly one play frame.
+    // The StageTimer value at which the current stage's clear bonus was paid; -1 until then (a game
+    // start and a stage change reset it). A record of the payment that the state hash includes.
     int stageBonusPaidAt = -1;
-    // 1 while the pause and continue scenes draw the side panel over their menu: that call pays no
-    // stage-clear bonus, even in the frame in which the menu resumes play.
-    int sidePanelBehindMenu = 0;
+    // The stage and boss themes the game has started and not stopped since (bit i for theme i): the
+    // music the game wants, which the platform's sound follows. At most one bit is set between frames.
+    int stageThemesOn = 0;
 };

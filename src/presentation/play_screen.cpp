@@ -132,5 +132,4 @@ void DrawSidePanel(const GameWorld& world) {
         DrawCentred(static_cast<int>(slot.x), 593, 1.0, playScreenAssets.enemyMarker);
         SetBlendMode(BLEND_NONE, 0);
     }
-    DrawStageTexts(player);
 }

@@ -9,6 +9,8 @@ struct EffectAssets {
     int eraseCells[7][8];       // "shotdeleteeffect1.png" .. "shotdeleteeffect7.png"
 };
 
+constexpr int STAGE_THEMES = 5;
+
 // Play screen, stage music and background models.
 struct PlayScreenAssets {
     int frameImage;             // "frame.png"
@@ -17,7 +19,7 @@ struct PlayScreenAssets {
     int bombIcon;
     int panelFont;              // brush face 22 / 2
     int enemyMarker;
-    int stageMusic[5];          // bgm1, bgm2, bgm3, stage 1/2 boss, stage 3 boss
+    int stageMusic[STAGE_THEMES];   // bgm1, bgm2, bgm3, stage 1/2 boss, stage 3 boss
     int stageFont;              // brush face 40 / 3
     int models[4];              // back_city, back_sea, back_basecorridor, back_base
 };

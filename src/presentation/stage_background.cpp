@@ -34,10 +34,7 @@ constexpr uint32_t BLACK = 0x000000;
 // Stage 3: the corridor runs until this StageTimer value, the hall from it on.
 constexpr int HALL_TIME = 9100;
 
-void PlaceCamera(double x, double y, double z) {
-    session.presentation.backgroundCamera = {x, y, z};
-    SetCamera(x, y, z, LOOK_X, LOOK_Y, LOOK_Z);
-}
+void PlaceCamera(double x, double y, double z) { session.presentation.backgroundCamera = {x, y, z}; }
 
 void CameraOnSwingCircle(double radius, double height) {
     const double s = session.presentation.backgroundState.swingAngle;
@@ -97,10 +94,7 @@ void UpdateBase(int t) {
     else if (t < HALL_TIME) step = 80;
     Scroll(step, 3000);
     RunSwings(BASE_SWINGS, t);
-    if (t >= 6900) {
-        session.presentation.backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
-        SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, session.presentation.backgroundState.corridorRoll);
-    }
+    if (t >= 6900) session.presentation.backgroundState.corridorRoll += CORRIDOR_ROLL_STEP;
     // The last boss holds StageTimer above HALL_TIME, so the camera circles the hall for the whole fight.
     if (t > HALL_TIME) {
         session.presentation.backgroundState.swingAngle += SLOW_TURN;
@@ -131,8 +125,13 @@ int AddCopy(BackgroundCopy* copies, int n, int model, double x, double y, double
 void ResetBackground() {
     session.presentation.backgroundState = {0, 0.0, 0.0, 0.0};
     session.play.currentTrack = -1;
-    SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, 0.0);
     PlaceCamera(LOOK_X, LOOK_Y, -200.0);
+}
+
+void SetUpBackgroundView() {
+    const BackgroundCamera& c = session.presentation.backgroundCamera;
+    SetModelRotation(playScreenAssets.models[MODEL_CORRIDOR], 0.0, 0.0, session.presentation.backgroundState.corridorRoll);
+    SetCamera(c.x, c.y, c.z, LOOK_X, LOOK_Y, LOOK_Z);
     SetPointLight(LOOK_X, LOOK_Y, LOOK_Z, 2000.0, 1.7, 0.0006, 0.0);
     SetCameraCenter(static_cast<int>(LOOK_X), static_cast<int>(LOOK_Y));
 }
@@ -180,6 +179,7 @@ void DrawBackground() {
     const int t = session.play.StageTimer;
     const int stage = session.play.currentStage;
     if (stage < 1 || stage > 3) return;
+    SetUpBackgroundView();
     // The sky behind the city and the sea; the corridor is lit white; the hall has no fill.
     if (stage != 3) Fill(SKY);
     else if (t < HALL_TIME) Fill(WHITE);

@@ -11,11 +11,14 @@ struct BackgroundCopy {
 };
 constexpr int MAX_BACKGROUND_COPIES = 15;
 
-// For a new game or a retry, right after StartGame: state, corridor rotation, camera, light,
-// projection centre, and no stage theme chosen yet. Not called on a stage change.
+// For a new game or a retry, right after StartGame: the scroll, turns and corridor roll, the camera,
+// and no stage theme chosen yet. Not called on a stage change.
 void ResetBackground();
 // Once per play frame, before the world update: scroll and camera moves by currentStage and StageTimer.
 void UpdateBackground();
+// The view the session's scenery calls for: the corridor model's roll, the camera where the session
+// puts it, the point light and the projection centre. DrawBackground sets it up each frame.
+void SetUpBackgroundView();
 // The fill, the model copies and the fades; also once per frame behind the pause and continue menus.
 void DrawBackground();
 // The copies DrawBackground places this frame, in drawing order; returns their count.

@@ -1,5 +1,5 @@
-// Stage texts over the play field: the stage title, the stage and boss themes, the stage-clear
-// bonus and its tally, the fade to white at the end of the last stage, and the 1UP notice.
+// Stage texts over the play field: the stage title, the stage-clear tally, the fade to white at the
+// end of the last stage, and the 1UP notice; and the stage times, bonuses and themes they show.
 #include "presentation/stage_texts.h"
 
 #include "platform/platform.h"
@@ -7,35 +7,30 @@
 #include "presentation/play_screen_assets.h"
 #include "play/text_catalogue.h"
 
-
 namespace {
 
 constexpr uint32_t RED = 0xFF0000;
-constexpr int BONUS_TIMES[4] = {0, 7500, 9600, 9800};
+constexpr int BONUS_TIMES[4] = {-1, 7500, 9600, 9800};
 // "Life Bonus(×%1d): %6d", "Bomb Bonus(×%1d): %6d"
 const char LIFE_BONUS_FORMAT[] = "Life Bonus(\x81\x7e%1d): %6d";
 const char BOMB_BONUS_FORMAT[] = "Bomb Bonus(\x81\x7e%1d): %6d";
 
-int ClearBonus(int stage) { return (session.play.Difficulty + 5) * 10000 * stage; }
+}  // namespace
 
-void PlayTheme(int theme) {
-    int handle = playScreenAssets.stageMusic[theme];
-    if (IsSoundPlaying(handle)) return;
-    session.play.currentTrack = theme;
-    PlaySound(handle, PLAY_LOOP);
-}
+int StageBonusTime(int stage) { return stage >= 1 && stage <= 3 ? BONUS_TIMES[stage] : -1; }
 
-// The stage theme until the boss arrives, then the boss theme.
-void ChooseTheme(int stage, int t) {
+int StageClearBonus(int stage) { return (session.play.Difficulty + 5) * 10000 * stage; }
+
+int FullGameFinale(int stage) { return stage == 3 && session.play.practiceStage == 0; }
+
+int StageTheme(int stage, int t) {
     switch (stage) {
-    case 1: PlayTheme(t < 7202 ? 0 : 3); break;
-    case 2: PlayTheme(t <= 9301 ? 1 : 3); break;
-    case 3: PlayTheme(t <= 9501 ? 2 : 4); break;
-    default: break;
+    case 1: return t < 7202 ? 0 : 3;
+    case 2: return t <= 9301 ? 1 : 3;
+    case 3: return t <= 9501 ? 2 : 4;
+    default: return -1;
     }
 }
-
-}  // namespace
 
 void DrawStageTexts(const Player& player) {
     const int t = session.play.StageTimer;
@@ -45,40 +40,22 @@ void DrawStageTexts(const Player& player) {
         static const char* const TITLES[4] = {"", "STAGE 1", "STAGE 2", "STAGE FINAL"};
         DrawText(190, 290, TITLES[stage], 0xFFFF00, DEFAULT_FONT);
     }
-    ChooseTheme(stage, t);
     if (stage == 3 && t > 9900) {
         SetBlendMode(BLEND_ALPHA, static_cast<int>((t - 9900) * 255 / 60.0));
         DrawBox(0, 0, 800, 600, 0xFFFFFF, 1);
         SetBlendMode(BLEND_NONE, 0);
     }
-    if (stage >= 1 && stage <= 3) {
-        const int bonusTime = BONUS_TIMES[stage];
-        const int fullGameFinale = stage == 3 && session.play.practiceStage == 0;
-        // Added once: the pause and continue screens draw this too, but only a play frame adds it.
-        // Mended: the menu's frame that resumes play has Scene back at play already, and used to pay
-        // the bonus there, one frame before the play frame in which StageTimer reaches the bonus time.
-        if (t == bonusTime && session.play.Scene == SCENE_PLAY && !session.play.sidePanelBehindMenu && session.play.stageBonusPaidAt != t) {
-            session.play.stageBonusPaidAt = t;
-            session.play.score += ClearBonus(stage);
-            if (fullGameFinale) session.play.score += player.lives * 100000 + player.bombs * 40000;
-        }
-        if (t >= bonusTime) {
-            if (!fullGameFinale) {
-                DrawText(140, 120, "Stage Clear!!", RED, font);
-                DrawTextF(140, 180, RED, font, "Bonus: %6d", ClearBonus(stage));
-            } else {
-                DrawText(80, 120, "Congratulations!!", RED, font);
-                DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", ClearBonus(3));
-                DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
-                DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
-                DrawTextF(30, 420, RED, font, "Total Score: %6d", session.play.score);
-            }
+    if (stage >= 1 && stage <= 3 && t >= StageBonusTime(stage)) {
+        if (!FullGameFinale(stage)) {
+            DrawText(140, 120, "Stage Clear!!", RED, font);
+            DrawTextF(140, 180, RED, font, "Bonus: %6d", StageClearBonus(stage));
+        } else {
+            DrawText(80, 120, "Congratulations!!", RED, font);
+            DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", StageClearBonus(3));
+            DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
+            DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
+            DrawTextF(30, 420, RED, font, "Total Score: %6d", session.play.score);
         }
     }
-    if (session.play.extendTimer > 0) {
-        DrawText(200, 40, "1UP!", RED, font);
-        session.play.extendTimer -= 1;
-    }
-    for (int i = 0; i < 5; i++)
-        if (i != session.play.currentTrack || session.play.Scene == SCENE_TITLE || session.play.Scene == SCENE_ENDING) StopSound(playScreenAssets.stageMusic[i]);
+    if (session.play.extendTimer > 0) DrawText(200, 40, "1UP!", RED, font);
 }

@@ -28,3 +28,13 @@ void AdvanceStageFlow(GameWorld& world);
 // The StageTimer value at which a stage ends; -1 for no stage.
 int StageEndTime(int stage);
 
+// The stage events of a frame, in the frames and the order the frame runs them (shell/scenes.cpp):
+// In a play frame, before the stage texts are drawn: the clear bonus (and at the end of a full game
+// the life and bomb bonuses) when StageTimer is the stage's bonus time and the play scene goes on.
+void PayStageBonus(const Player& player);
+// In play, pause and continue frames: the stage or boss theme StageTimer calls for starts unless it
+// plays already (and becomes currentTrack); every other theme stops, and all of them once the game
+// is at the title or the ending.
+void ChooseStageMusic();
+// In play, pause and continue frames, after the stage texts are drawn: one frame less of "1UP!".
+void CountDownExtendNotice();

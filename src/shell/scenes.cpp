@@ -15,17 +15,29 @@
 
 namespace {
 
-void RunPlayFrame(GameWorld& world) {
+// The stage events of a frame around the stage texts, which the side panel ends with: the clear
+// bonus (play frames only) and the music before them, the 1UP countdown after them.
+void RunStageEvents(const GameWorld& world, int draw, int playFrame) {
+    if (playFrame) PayStageBonus(world.player);
+    ChooseStageMusic();
+    if (draw) DrawStageTexts(world.player);
+    CountDownExtendNotice();
+}
+
+void RunPlayFrame(GameWorld& world, int draw) {
     UpdateBackground();
-    DrawBackground();
+    if (draw) DrawBackground();
     for (session.play.SubStep = 0; session.play.SubStep < SUB_STEPS; session.play.SubStep++) {
         UpdateWorld(world);
         RunCollisionPass(world);
     }
-    // Kept: SubStep is left at 5 after the passes, as the drawing that follows expects.
+    // Kept: SubStep is left at 5 after the passes (the state hash of every recording includes it).
     AdvanceStageFlow(world);
-    DrawWorld(world);
-    DrawSidePanel(world);
+    if (draw) {
+        DrawWorld(world);
+        DrawSidePanel(world);
+    }
+    RunStageEvents(world, draw, 1);
     session.play.StageTimer += 1;
     session.play.playFrameCounter += 1;
     if (KeyPressed(KEY_ESCAPE)) session.play.Scene = SCENE_PAUSE;
@@ -40,15 +52,17 @@ void DrawFrozenPlay(const GameWorld& world) {
     SetBlendMode(BLEND_NONE, 0);
 }
 
-// The side panel over the pause or continue menu: it shows the tally but never pays a bonus.
-void DrawSidePanelBehindMenu(const GameWorld& world) {
-    session.play.sidePanelBehindMenu = 1;
-    DrawSidePanel(world);
-    session.play.sidePanelBehindMenu = 0;
+// The pause and continue frames: the frozen play screen, the menu, then the side panel over it,
+// which shows the tally but never pays a bonus.
+template <typename Menu, typename Outcome>
+void RunMenuOverPlay(GameWorld& world, int draw, Menu menu, Outcome outcome) {
+    if (draw) DrawFrozenPlay(world);
+    if (menu(draw)) outcome();
+    if (draw) DrawSidePanel(world);
+    RunStageEvents(world, draw, 0);
 }
 
 }  // namespace
-
 
 void BeginGame(GameWorld& world) {
     session.shell.gamesBegun++;
@@ -57,40 +71,60 @@ void BeginGame(GameWorld& world) {
     ResetBackground();
 }
 
-void RunScene(GameWorld& world) {
+void RunScene(GameWorld& world, int draw) {
     switch (session.play.Scene) {
     case SCENE_TITLE:
         if (!IsSoundPlaying(titleMusic)) PlaySound(titleMusic, PLAY_LOOP);
-        if (TitleMenu()) BeginGame(world);
+        if (TitleMenu(draw)) BeginGame(world);
         if (session.play.Scene == SCENE_PLAY) StopSound(titleMusic);
         break;
     case SCENE_PLAY:
-        RunPlayFrame(world);
+        RunPlayFrame(world, draw);
         break;
     case SCENE_PAUSE:
-        DrawFrozenPlay(world);
-        if (PauseMenu()) BeginGame(world);
-        DrawSidePanelBehindMenu(world);
+        RunMenuOverPlay(world, draw, PauseMenu, [&] { BeginGame(world); });
         break;
     case SCENE_ENDING:
-        if (EndingScene()) session.play.Scene = SCENE_TITLE;
+        if (EndingScene(draw)) session.play.Scene = SCENE_TITLE;
         break;
     case SCENE_MUSIC_ROOM:
-        MusicRoom();
+        MusicRoom(draw);
         break;
     case SCENE_CONTINUE:
-        DrawFrozenPlay(world);
-        if (ContinueMenu()) {
+        RunMenuOverPlay(world, draw, ContinueMenu, [&] {
             ResetPlayer(world.player, world.player.loadout);
             world.player.mPower = 60;
             session.play.score = 0;
-        }
-        DrawSidePanelBehindMenu(world);
+        });
         break;
     case SCENE_OPTION:
-        if (OptionMenu()) ReloadGraphics();
+        if (OptionMenu(draw)) ReloadGraphics();
         break;
     default:
         break;
+    }
+}
+
+void DrawScene(const GameWorld& world) {
+    switch (session.play.Scene) {
+    case SCENE_TITLE: DrawTitleMenu(); break;
+    case SCENE_PLAY:
+        DrawBackground();
+        DrawWorld(world);
+        DrawSidePanel(world);
+        DrawStageTexts(world.player);
+        break;
+    case SCENE_PAUSE:
+    case SCENE_CONTINUE:
+        DrawFrozenPlay(world);
+        if (session.play.Scene == SCENE_PAUSE) DrawPauseMenu();
+        else DrawContinueMenu();
+        DrawSidePanel(world);
+        DrawStageTexts(world.player);
+        break;
+    case SCENE_ENDING: DrawEnding(); break;
+    case SCENE_MUSIC_ROOM: DrawMusicRoom(); break;
+    case SCENE_OPTION: DrawOptionMenu(); break;
+    default: break;
     }
 }
