@@ -76,10 +76,6 @@ struct DumpWriter {
     }
 };
 
-void UpdateKeyHoldTable(const char keys[256]) {
-    for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = keys[k] ? session.KeyHoldTable[k] + 1 : 0;
-}
-
 std::string FromStartDirectory(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     char cwd[4096];
@@ -307,7 +303,7 @@ int RunGame(const RunOptions& options) {
             else ReadBoundKeys(settings.bindings, keyboard, keys);
             PauseOnFocusLoss(input, scripted ? script.focusLost : WindowFocusLost(), keys);
         }
-        UpdateKeyHoldTable(keys);
+        TakeFrameKeys(keys);
         const int windowKeys = TakeWindowKeys(input, keyboard);
         if (windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
         if (session.settings.exitRequested) break;

@@ -124,3 +124,18 @@ void EndReplayGame(int toTitle) {
     session.menus.endingFrame = session.menus.corridorScroll = 0;
     for (int track = 1; track < 7; track++) StopSound(MusicTable[track]);
 }
+
+void SeekReplayCursor(ReplayCursor& cursor, int frame) {
+    const Replay* replay = cursor.replay;
+    cursor = ReplayCursor{};
+    cursor.replay = replay;
+    if (!replay) return;
+    if (frame > replay->frameCount) frame = replay->frameCount;
+    int left = frame;
+    while (cursor.run < replay->runs.size() && left >= replay->runs[cursor.run].frames) {
+        left -= replay->runs[cursor.run].frames;
+        cursor.run++;
+    }
+    cursor.frameInRun = left;
+    cursor.frame = frame;
+}

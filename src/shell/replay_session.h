@@ -51,3 +51,6 @@ int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world);
 // Puts back what BeginReplayGame changed outside the game: the seed setting, the curve span and the
 // high scores (watching a replay earns no score). toTitle also leaves an unfinished game for the title menu.
 void EndReplayGame(int toTitle);
+// Puts the cursor at frame `frame` of its replay (0 = the start), as if NextReplayKeys had handed out
+// that many frames; past the end it stands at the end.
+void SeekReplayCursor(ReplayCursor& cursor, int frame);

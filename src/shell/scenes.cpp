@@ -64,6 +64,10 @@ void RunMenuOverPlay(GameWorld& world, int draw, Menu menu, Outcome outcome) {
 
 }  // namespace
 
+void TakeFrameKeys(const char keys[256]) {
+    for (int k = 0; k < 256; k++) session.KeyHoldTable[k] = keys[k] ? session.KeyHoldTable[k] + 1 : 0;
+}
+
 void BeginGame(GameWorld& world) {
     session.shell.gamesBegun++;
     StartGame(world);

@@ -3,6 +3,8 @@
 
 #include "play/world.h"
 
+// The frame's keys (by scan code, 1 down) into the key hold counters: +1 while down, 0 when up.
+void TakeFrameKeys(const char keys[256]);
 // One displayed frame of the current scene: its updates, the frame's stage events and, when draw
 // is 1, its drawing, each in the frame's fixed order. With draw 0 nothing is drawn and the game goes
 // on exactly as when drawn (the sounds the updates ask for are still asked for).

@@ -1,0 +1,56 @@
+// Snapshots: the session copied whole, or packed without its runs of zero words.
+#include "shell/session_snapshot.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t SESSION_WORDS = sizeof(GameSession) / sizeof(uint64_t);
+static_assert(sizeof(GameSession) % sizeof(uint64_t) == 0 && alignof(GameSession) >= alignof(uint64_t));
+
+const uint64_t* SessionWords() { return reinterpret_cast<const uint64_t*>(&session); }
+
+}  // namespace
+
+void TakeSnapshot(SessionSnapshot& snapshot, int frame) {
+    snapshot.session = session;
+    snapshot.frame = frame;
+}
+
+int RestoreSnapshot(const SessionSnapshot& snapshot) {
+    session = snapshot.session;
+    return snapshot.frame;
+}
+
+void PackSnapshot(PackedSnapshot& snapshot, int frame) {
+    const uint64_t* words = SessionWords();
+    snapshot.words.clear();
+    snapshot.frame = frame;
+    size_t i = 0;
+    while (i < SESSION_WORDS) {
+        const size_t zeroStart = i;
+        while (i < SESSION_WORDS && words[i] == 0) i++;
+        const size_t keptStart = i;
+        while (i < SESSION_WORDS && words[i] != 0) i++;
+        snapshot.words.push_back(static_cast<uint64_t>(keptStart - zeroStart) << 32 | (i - keptStart));
+        snapshot.words.insert(snapshot.words.end(), words + keptStart, words + i);
+    }
+    snapshot.words.shrink_to_fit();
+}
+
+int UnpackSnapshot(const PackedSnapshot& snapshot) {
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&session);
+    size_t at = 0, next = 0;
+    while (next < snapshot.words.size()) {
+        const uint64_t header = snapshot.words[next++];
+        const size_t zeroes = header >> 32, kept = header & 0xFFFFFFFFu;
+        std::memset(bytes + at * sizeof(uint64_t), 0, zeroes * sizeof(uint64_t));
+        at += zeroes;
+        std::memcpy(bytes + at * sizeof(uint64_t), snapshot.words.data() + next, kept * sizeof(uint64_t));
+        at += kept;
+        next += kept;
+    }
+    return snapshot.frame;
+}
+
+size_t PackedBytes(const PackedSnapshot& snapshot) { return snapshot.words.size() * sizeof(uint64_t); }
