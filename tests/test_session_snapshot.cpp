@@ -87,7 +87,7 @@ protected:
     }
     void Begin(const Replay& replay, ReplayCursor& cursor) {
         ResetGameState();
-        BeginReplayGame(session.world, replay, cursor);
+        BeginWatching(replay, cursor);
     }
     std::vector<Recorded> replays;
 };
