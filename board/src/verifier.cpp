@@ -60,8 +60,6 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 
 // Everything between fork and exec is a system call: the board has other threads.
 [[noreturn]] void ChildSide(const ChildSpec& spec, char* const* argv, char* const* env, int errFd, pid_t parent) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
     setsid();
     const int devnull = open("/dev/null", O_RDWR);
     if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(devnull, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
@@ -84,6 +82,9 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
         (void)!write(2, message, sizeof message - 1);
         _exit(127);
     }
+    // Set after the change of user, which clears it; a parent already gone is caught by the check.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     if (chdir(spec.cwd.c_str()) != 0) _exit(127);
     execve(argv[0], argv, env);
@@ -287,6 +288,19 @@ int PrepareVerifier(VerifierConfig& c, std::string& error) {
         return -1;
     }
     c.scratchRoot = scratch.string();
+    // Scratch folders of a board that was killed mid-verification: their process is gone.
+    for (const auto& entry : fs::directory_iterator(scratch, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("wandfire-verify-", 0) != 0) continue;
+        const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + 16));
+        std::ifstream cmdline("/proc/" + std::to_string(owner) + "/cmdline");
+        std::string program;
+        std::getline(cmdline, program, '\0');
+        if (owner > 0 && owner != getpid() && program.find("wandfire-board") == std::string::npos) {
+            std::error_code removeError;
+            fs::remove_all(entry.path(), removeError);
+        }
+    }
     if (c.sandbox != Sandbox::NONE) {
         c.bwrap = FindInPath("bwrap");
         const bool works = !c.bwrap.empty() && WorkingBwrap(c.bwrap);
@@ -368,7 +382,7 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
     if (claims.gameVersion != c.gameVersion)
         return Rejected("recorded by game version " + Tame(claims.gameVersion) + "; this board plays version " +
                         c.gameVersion);
-    std::string pattern = c.scratchRoot + "/wandfire-verify-XXXXXX";
+    std::string pattern = c.scratchRoot + "/wandfire-verify-" + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(pattern.data())) return Failed("cannot make a scratch folder in " + c.scratchRoot);
     const std::string scratch = pattern;
     struct Cleanup {
