@@ -9,6 +9,7 @@ MODE:
               (its own data folder and socket, as an unprivileged user); kill -9 of a verifier
   store-pg    the store's unit tests (test_board, given as COUNT) against that PostgreSQL
   burst       COUNT submissions at once: all stored, all verified, none twice
+  page        the board page in headless Chromium (page_test.mjs), with hostile names on it
 
 Everything runs in a fresh temporary folder that is removed at the end; every process started here
 dies with the test (parent-death signal), and every loop is bounded in count and time.
@@ -510,6 +511,37 @@ def run_burst(s, count):
     return "burst of %d: stored in %.1f s, all verified once in %.1f s" % (count, stored, verified)
 
 
+def run_page(s):
+    chromium = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+    if not os.access(chromium, os.X_OK) or not os.path.isdir(os.path.join(ROOT, "web", "node_modules",
+                                                                          "puppeteer-core")):
+        return None
+    play = os.path.join(s.work, "play")
+    os.mkdir(play)
+    open(os.path.join(play, "index.html"), "w").write("<!DOCTYPE html><title>game</title>")
+    front = s.start("server", ["--db", os.path.join(s.work, "board.db"), "--workers", "2", "--play", play])
+    # Names a page could mistake for markup, a wide one and a mixed one; all within the name rule.
+    names = ["<script>", "<img src=x>", "\uff37" * 16, "\u00c6r\u00f8sk\u00f8bing \U0001F680"]
+    ids = [expect_accepted(front, s.variant("continue", date=100 + i), n) for i, n in enumerate(names)]
+    ids.append(expect_accepted(front, s.replay("stage1"), "alice"))
+    # Refused at the door: too long to be a name, or turning the text around.
+    for name in ("<img src=x onerror=alert(1)>", "evil\u202egnp.exe"):
+        status, answer, _ = front.submit(s.variant("continue", date=99), name)
+        check(status == 400, "name %r: %d %s" % (name, status, answer))
+    for run_id in ids:
+        check(front.verdict(run_id)["status"] == "verified", "run %d not verified" % run_id)
+    expectations = os.path.join(s.work, "expected.json")
+    json.dump({"full": names, "stage1": ["alice"], "stage1Score": "136,072"}, open(expectations, "w"))
+    cmd = ["node", os.path.join(HERE, "page_test.mjs"), "http://127.0.0.1:%d" % front.port, expectations]
+    if os.environ.get("BOARD_SCREENSHOT"):
+        cmd.append(os.environ["BOARD_SCREENSHOT"])
+    result = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+    print(result.stdout + result.stderr[-2000:])
+    check(result.returncode == 0, "the page test in Chromium failed")
+    s.stop("server")
+    return "the board page in Chromium"
+
+
 def main(argv):
     board, runner, data, mode = argv[1:5]
     if not os.path.isdir(os.path.join(data, "skyvane material")):
@@ -525,6 +557,11 @@ def main(argv):
             summary = run_store_pg(s, argv[5])
         elif mode == "burst":
             summary = run_burst(s, int(argv[5]))
+        elif mode == "page":
+            summary = run_page(s)
+            if summary is None:
+                print("skipped: no Chromium or no puppeteer-core (tools/setup.sh installs them)")
+                return 0
         else:
             raise Failure("unknown mode " + mode)
     except Exception as e:
