@@ -136,6 +136,7 @@ struct PageCache {
     struct Entry {
         std::shared_ptr<const BoardPage> page;
         std::chrono::steady_clock::time_point at;
+        bool refreshing = false;
     };
     std::mutex mutex;
     std::map<std::string, Entry> entries;
@@ -222,32 +223,42 @@ bool ReadBoardQuery(const httplib::Request& req, BoardQuery& q, std::string& err
     return true;
 }
 
-// A board page, from the cache while it is fresh.
+// A board page, from the cache while it is fresh. When it has gone stale one request reads it
+// again while the others are still answered from the old copy, so a popular page never sends every
+// waiting request to the database at once.
 std::shared_ptr<const BoardPage> LoadBoard(Front& f, const BoardQuery& q, std::string& error) {
     const std::string key = std::to_string(q.level) + "/" + std::to_string(q.loadout) + "/" + std::to_string(q.practice) +
                             "/" + std::to_string(q.limit) + "/" + std::to_string(q.offset);
     const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<const BoardPage> stale;
     if (f.config.cacheMs > 0) {
         std::lock_guard<std::mutex> lock(f.cache.mutex);
         auto it = f.cache.entries.find(key);
-        if (it != f.cache.entries.end() && now - it->second.at < std::chrono::milliseconds(f.config.cacheMs))
-            return it->second.page;
-    }
-    Lease lease(f.pool);
-    if (!lease.db) {
-        error = lease.error;
-        return nullptr;
+        if (it != f.cache.entries.end()) {
+            PageCache::Entry& e = it->second;
+            if (now - e.at < std::chrono::milliseconds(f.config.cacheMs) || e.refreshing) return e.page;
+            e.refreshing = true;
+            stale = e.page;
+        }
     }
     auto page = std::make_shared<BoardPage>();
-    if (GetBoard(*lease.db, q, *page) != 0) {
-        error = lease.db->error;
-        return nullptr;
+    bool read = false;
+    {
+        Lease lease(f.pool);
+        if (!lease.db) error = lease.error;
+        else if (GetBoard(*lease.db, q, *page) != 0) error = lease.db->error;
+        else read = true;
     }
     if (f.config.cacheMs > 0) {
         std::lock_guard<std::mutex> lock(f.cache.mutex);
-        if (f.cache.entries.size() > 4096) f.cache.entries.clear();
-        f.cache.entries[key] = PageCache::Entry{page, now};
+        if (read) {
+            if (f.cache.entries.size() > 4096) f.cache.entries.clear();
+            f.cache.entries[key] = PageCache::Entry{page, now, false};
+        } else if (stale) {
+            f.cache.entries[key].refreshing = false;
+        }
     }
+    if (!read) return nullptr;
     return page;
 }
 

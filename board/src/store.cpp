@@ -18,7 +18,7 @@ namespace {
 enum Statement {
     ST_BEGIN, ST_COMMIT, ST_ROLLBACK,
     ST_INSERT_RUN, ST_RUN_BY_HASH,
-    ST_CLAIM, ST_FINISH, ST_UPSERT_BEST, ST_RELEASE, ST_RELEASE_WORKER,
+    ST_CLAIM, ST_FINISH, ST_INSERT_BEST, ST_IMPROVE_BEST, ST_COUNT_NAME, ST_RELEASE, ST_RELEASE_WORKER,
     ST_GET_RUN, ST_BEST_OF, ST_RANK, ST_BOARD, ST_BOARD_COUNT, ST_REPLAY, ST_PENDING,
     ST_COUNT
 };
@@ -57,12 +57,20 @@ const StatementText STATEMENTS[ST_COUNT] = {
      "claimed_by = NULL, claim_until = NULL WHERE id = $1 AND claimed_by = $2 AND status = 'pending' "
      "RETURNING name, submitted_at",
      nullptr},
-    {"upsert_best",
+    // A name's first verified run on a board adds the name to the board's count; a later one
+    // replaces its best run only when it scores more (an equal score keeps the earlier run).
+    {"insert_best",
      "INSERT INTO best (level, loadout, practice, name, run_id, score, stage, frames, submitted_at) "
-     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (level, loadout, practice, name) DO UPDATE SET "
-     "run_id = excluded.run_id, score = excluded.score, stage = excluded.stage, frames = excluded.frames, "
-     "submitted_at = excluded.submitted_at "
-     "WHERE excluded.score > best.score OR (excluded.score = best.score AND excluded.run_id < best.run_id)",
+     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (level, loadout, practice, name) DO NOTHING "
+     "RETURNING run_id",
+     nullptr},
+    {"improve_best",
+     "UPDATE best SET run_id = $5, score = $6, stage = $7, frames = $8, submitted_at = $9 "
+     "WHERE level = $1 AND loadout = $2 AND practice = $3 AND name = $4 AND (score < $6 OR (score = $6 AND run_id > $5))",
+     nullptr},
+    {"count_name",
+     "INSERT INTO board_totals (level, loadout, practice, names) VALUES ($1, $2, $3, 1) "
+     "ON CONFLICT (level, loadout, practice) DO UPDATE SET names = board_totals.names + 1",
      nullptr},
     {"release",
      "UPDATE runs SET claimed_by = NULL, claim_until = $3 WHERE id = $1 AND claimed_by = $2 AND status = 'pending'",
@@ -85,7 +93,7 @@ const StatementText STATEMENTS[ST_COUNT] = {
      "SELECT run_id, name, score, stage, frames, submitted_at FROM best "
      "WHERE level = $1 AND loadout = $2 AND practice = $3 ORDER BY score DESC, run_id ASC LIMIT $4 OFFSET $5",
      nullptr},
-    {"board_count", "SELECT count(*) FROM best WHERE level = $1 AND loadout = $2 AND practice = $3", nullptr},
+    {"board_count", "SELECT names FROM board_totals WHERE level = $1 AND loadout = $2 AND practice = $3", nullptr},
     {"replay", "SELECT replay FROM runs WHERE id = $1", nullptr},
     {"pending", "SELECT count(*) FROM runs WHERE status = 'pending'", nullptr},
 };
@@ -111,7 +119,10 @@ const Migration MIGRATIONS[] = {
      " level INTEGER NOT NULL, loadout INTEGER NOT NULL, practice INTEGER NOT NULL, name TEXT NOT NULL,"
      " run_id INTEGER NOT NULL, score INTEGER NOT NULL, stage INTEGER NOT NULL, frames INTEGER NOT NULL,"
      " submitted_at INTEGER NOT NULL, PRIMARY KEY (level, loadout, practice, name));"
-     "CREATE INDEX best_rank ON best (level, loadout, practice, score DESC, run_id);",
+     // Covering the board's columns, a page far down is read from the index alone.
+     "CREATE INDEX best_rank ON best (level, loadout, practice, score DESC, run_id, name, stage, frames, submitted_at);"
+     "CREATE TABLE board_totals (level INTEGER NOT NULL, loadout INTEGER NOT NULL, practice INTEGER NOT NULL,"
+     " names INTEGER NOT NULL, PRIMARY KEY (level, loadout, practice));",
      "CREATE TABLE runs ("
      " id BIGSERIAL PRIMARY KEY, hash TEXT NOT NULL UNIQUE, name TEXT NOT NULL,"
      " replay BYTEA NOT NULL, size INTEGER NOT NULL, submitted_at BIGINT NOT NULL,"
@@ -124,7 +135,9 @@ const Migration MIGRATIONS[] = {
      " level SMALLINT NOT NULL, loadout SMALLINT NOT NULL, practice SMALLINT NOT NULL, name TEXT NOT NULL,"
      " run_id BIGINT NOT NULL, score BIGINT NOT NULL, stage SMALLINT NOT NULL, frames BIGINT NOT NULL,"
      " submitted_at BIGINT NOT NULL, PRIMARY KEY (level, loadout, practice, name));"
-     "CREATE INDEX best_rank ON best (level, loadout, practice, score DESC, run_id);"},
+     "CREATE INDEX best_rank ON best (level, loadout, practice, score DESC, run_id) INCLUDE (name, stage, frames, submitted_at);"
+     "CREATE TABLE board_totals (level SMALLINT NOT NULL, loadout SMALLINT NOT NULL, practice SMALLINT NOT NULL,"
+     " names BIGINT NOT NULL, PRIMARY KEY (level, loadout, practice));"},
 };
 constexpr int MIGRATION_COUNT = sizeof MIGRATIONS / sizeof MIGRATIONS[0];
 
@@ -483,12 +496,20 @@ int FinishRun(Db& db, int64_t id, const std::string& worker, const Verdict& v, i
         Rollback(db);
         return 0;
     }
-    if (v.verified &&
-        Run(db, ST_UPSERT_BEST,
-            {Param::Int(v.level), Param::Int(v.loadout), Param::Int(v.practice), Param::Text(rows[0][0].value),
-             Param::Int(id), Param::Int(v.score), Param::Int(v.stage), Param::Int(v.frames), Param::Int(AsInt(rows[0][1]))}) < 0) {
-        Rollback(db);
-        return -1;
+    if (v.verified) {
+        const std::vector<Param> best = {Param::Int(v.level),  Param::Int(v.loadout), Param::Int(v.practice),
+                                         Param::Text(rows[0][0].value), Param::Int(id), Param::Int(v.score),
+                                         Param::Int(v.stage), Param::Int(v.frames), Param::Int(AsInt(rows[0][1]))};
+        Rows inserted;
+        bool ok = Run(db, ST_INSERT_BEST, best, &inserted) >= 0;
+        if (ok && !inserted.empty())
+            ok = Run(db, ST_COUNT_NAME, {Param::Int(v.level), Param::Int(v.loadout), Param::Int(v.practice)}) >= 0;
+        else if (ok)
+            ok = Run(db, ST_IMPROVE_BEST, best) >= 0;
+        if (!ok) {
+            Rollback(db);
+            return -1;
+        }
     }
     if (Run(db, ST_COMMIT, {}) < 0) {
         Rollback(db);

@@ -471,6 +471,7 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
         }
     }
     result.seconds = run.seconds;
+    if (c.sandbox != Sandbox::BWRAP) result.cpuSeconds = run.cpuSeconds;
     return result;
 }
 

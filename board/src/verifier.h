@@ -60,6 +60,8 @@ struct VerifyResult {
     Verdict verdict;
     std::string detail;                 // FAILED: why, for the log
     double seconds = 0;                 // wall-clock time of the runner
+    double cpuSeconds = -1;             // its CPU time; -1 when not known (a bubblewrap sandbox's
+                                        // process namespace keeps it from the board)
 };
 
 // Plays bytes (a replay whose header is claims). stop, when set during the run, kills the child.

@@ -35,8 +35,9 @@ void Verify(WorkerPool& pool, Db& db, const std::string& id, const Claim& claim)
             std::to_string(WallLimitSeconds(c.verifier.limits, claim.header.frameCount)) + " s wall clock)");
         result = VerifyReplay(c.verifier, claim.replay, claim.header, &pool.stop);
     }
-    char took[32];
-    std::snprintf(took, sizeof took, " (%.1f s)", result.seconds);
+    char took[64];
+    if (result.cpuSeconds >= 0) std::snprintf(took, sizeof took, " (%.1f s, %.1f s CPU)", result.seconds, result.cpuSeconds);
+    else std::snprintf(took, sizeof took, " (%.1f s)", result.seconds);
     if (result.outcome == Outcome::FAILED) {
         Log(run + ": not verified, back to the queue: " + result.detail);
         if (ReleaseRun(db, claim.id, id, pool.stop ? 0 : Now() + c.retryDelaySeconds) != 0)

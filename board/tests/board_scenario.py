@@ -185,6 +185,7 @@ class Scenario:
         if not binaries:
             raise Failure("PostgreSQL is not installed (tools/setup.sh installs it)")
         bin_dir = "/usr/lib/postgresql/%s/bin" % binaries[-1]
+        self.postgres_bin = bin_dir + "/postgres"
         folder = os.path.join(self.work, "pg")
         os.mkdir(folder, 0o700)
         as_user = []
@@ -235,14 +236,19 @@ class Scenario:
         replay_tool.write(dict(replay_tool.read(os.path.join(REPLAYS, name + ".wfr")), **fields), out)
         return open(out, "rb").read()
 
-    def partial(self, name, frames):
-        """A real game: the first frames of a stored replay played again and recorded by the runner."""
-        r = replay_tool.read(os.path.join(REPLAYS, name + ".wfr"))
+    def game_dir(self):
+        """A data folder of this test's own for the runner: the material linked, hiscore.dat its own."""
         game = os.path.join(self.work, "game")
         os.makedirs(game, exist_ok=True)
         if not os.path.exists(os.path.join(game, "skyvane material")):
             os.symlink(os.path.join(os.path.abspath(self.data), "skyvane material"),
                        os.path.join(game, "skyvane material"))
+        return game
+
+    def partial(self, name, frames):
+        """A real game: the first frames of a stored replay played again and recorded by the runner."""
+        r = replay_tool.read(os.path.join(REPLAYS, name + ".wfr"))
+        game = self.game_dir()
         script, out = os.path.join(game, "keys.txt"), os.path.join(game, "partial.wfr")
         open(script, "w").write(replay_tool.to_script(r, frames))
         subprocess.run([self.runner, "--data", game, "--quick-start",
@@ -280,8 +286,8 @@ def api_checks(s, fronts, verdict_log):
     r = replay_tool.read(os.path.join(REPLAYS, "stage2.wfr"))
     replay_tool.flip_key(r, 4321, 2)
     replay_tool.write(r, flipped_path)
-    own = subprocess.run([s.runner, "--data", s.data, "--replay", flipped_path, "--verify"], capture_output=True,
-                         text=True, env=dict(os.environ, XDG_DATA_HOME=os.path.join(s.work, "game")))
+    own = subprocess.run([s.runner, "--data", s.game_dir(), "--replay", flipped_path, "--verify"],
+                         capture_output=True, text=True, env=dict(os.environ, XDG_DATA_HOME=s.game_dir()))
     desync = re.search(r"desync at frame \d+", own.stderr)
     check(own.returncode == 1 and desync, "the runner did not find the flipped key: %s" % own.stderr)
     ids["flipped"] = expect_accepted(front(0), open(flipped_path, "rb").read(), "flipper")
@@ -502,7 +508,7 @@ def run_burst(s, count):
         return status == 200 and health["pending"] == 0
     wait_for("%d verifications" % count, all_done, 60 + count)
     verified = time.monotonic() - started
-    log = s.log_text()
+    log = s.log_text("server")
     for _, run_id in ids.values():
         n = len(re.findall(r"run %d: verified" % run_id, log))
         check(n == 1, "run %d has %d verdicts" % (run_id, n))

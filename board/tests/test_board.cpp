@@ -246,7 +246,7 @@ protected:
         ASSERT_EQ(OpenDb(target, db), 0) << db.error;
         ASSERT_EQ(MigrateDb(db), 0) << db.error;
         // The PostgreSQL database is shared by the tests: each starts from empty tables.
-        if (db.pg) ExecForTest("DELETE FROM runs; DELETE FROM best;");
+        if (db.pg) ExecForTest("DELETE FROM runs; DELETE FROM best; DELETE FROM board_totals;");
     }
     void TearDown() override {
         CloseDb(db);
