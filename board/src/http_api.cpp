@@ -2,6 +2,7 @@
 #include "http_api.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 
@@ -142,15 +143,22 @@ struct PageCache {
     std::map<std::string, Entry> entries;
 };
 
+// The library listens with a backlog of 5, which a burst of new connections overflows: the socket
+// is given a deeper queue once it is bound.
+struct BoardServer : httplib::Server {
+    void DeepenBacklog() { ::listen(svr_sock_, 1024); }
+};
+
 struct Front {
     ServerConfig config;
-    httplib::Server server;
+    BoardServer server;
     DbPool pool;
     RateLimiter* limiter = nullptr;
     PageCache cache;
 };
 
 Front* running = nullptr;
+bool stopRequested = false;         // a stop that came before the server was up
 std::mutex runningMutex;
 
 double NowSeconds() {
@@ -467,8 +475,13 @@ int RunServer(const ServerConfig& config, std::string& error) {
         if (f->limiter) FreeRateLimiter(f->limiter);
         return -1;
     }
+    f->server.DeepenBacklog();
     {
         std::lock_guard<std::mutex> lock(runningMutex);
+        if (stopRequested) {
+            if (f->limiter) FreeRateLimiter(f->limiter);
+            return 0;
+        }
         running = f.get();
     }
     const std::string shown = config.host.find(':') != std::string::npos ? "[" + config.host + "]" : config.host;
@@ -486,6 +499,7 @@ int RunServer(const ServerConfig& config, std::string& error) {
 
 void StopServer() {
     std::lock_guard<std::mutex> lock(runningMutex);
+    stopRequested = true;
     if (running) running->server.stop();
 }
 

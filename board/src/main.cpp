@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     const bool verifying = workerCount > 0;
     if (verifying) {
         if (runner.empty()) runner = DefaultRunner();
+        if (runner.find('/') != std::string::npos) runner = fs::absolute(runner).string();
         if (data.empty()) data = DefaultData(runner);
         if (data.empty()) return Fail("no game data beside the runner: give --data, the folder holding \"skyvane material/\"");
         std::string error;

@@ -265,9 +265,11 @@ Lease LeaseFor(const VerifyLimits& limits, int graceSeconds) {
 
 int PrepareVerifier(VerifierConfig& c, std::string& error) {
     std::error_code ec;
+    const std::string given = c.runner;
+    if (c.runner.find('/') == std::string::npos) c.runner = FindInPath(c.runner);
     const fs::path runner = fs::canonical(c.runner, ec);
     if (ec || access(runner.c_str(), X_OK) != 0) {
-        error = "the runner '" + c.runner + "' is not an executable file (--runner)";
+        error = "the runner '" + given + "' is not an executable file (--runner)";
         return -1;
     }
     c.runner = runner.string();
@@ -325,6 +327,7 @@ std::string RunnerVersion(const std::string& runner, std::string& error) {
     spec.fileBytes = 0;
     // The version goes to stdout, which the child's side sends nowhere: ask for it on stderr.
     spec.argv = {"/bin/sh", "-c", "exec \"$0\" --version 1>&2", runner};
+    spec.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
     const ChildRun run = RunChild(spec, nullptr);
     const std::string line = LastLine(run.stderrText);
     if (!run.started || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0 || line.rfind("wandfire ", 0) != 0) {
@@ -353,20 +356,24 @@ VerifyResult JudgeFinalState(const std::string& dumpLine, const ReplayHeader& cl
     d.level = static_cast<int>(v[3]);
     d.loadout = static_cast<int>(v[4]);
     d.practice = static_cast<int>(v[5]);
+    const struct {
+        const char* claimedText;
+        int64_t claimed;
+        const char* playedText;
+        int64_t played;
+    } compared[] = {
+        {"claimed level ", claims.level, ", played ", d.level},
+        {"claimed loadout ", claims.loadout, ", played ", d.loadout},
+        {"claimed practice stage ", claims.practice, ", played ", d.practice},
+        {"claimed ", claims.frameCount, " frames, played ", d.frames},
+        {"claimed score ", claims.claimedScore, ", played ", d.score},
+        {"claimed stage ", claims.claimedStage, ", reached ", d.stage},
+    };
     std::string differences;
-    auto differ = [&](const std::string& text) { differences += (differences.empty() ? "" : "; ") + text; };
-    if (d.level != claims.level)
-        differ("claimed level " + std::to_string(claims.level) + ", played " + std::to_string(d.level));
-    if (d.loadout != claims.loadout)
-        differ("claimed loadout " + std::to_string(claims.loadout) + ", played " + std::to_string(d.loadout));
-    if (d.practice != claims.practice)
-        differ("claimed practice stage " + std::to_string(claims.practice) + ", played " + std::to_string(d.practice));
-    if (d.frames != claims.frameCount)
-        differ("claimed " + std::to_string(claims.frameCount) + " frames, played " + std::to_string(d.frames));
-    if (d.score != claims.claimedScore)
-        differ("claimed score " + std::to_string(claims.claimedScore) + ", played " + std::to_string(d.score));
-    if (d.stage != claims.claimedStage)
-        differ("claimed stage " + std::to_string(claims.claimedStage) + ", reached " + std::to_string(d.stage));
+    for (const auto& c : compared)
+        if (c.claimed != c.played)
+            differences += (differences.empty() ? "" : "; ") + std::string(c.claimedText) + std::to_string(c.claimed) +
+                           c.playedText + std::to_string(c.played);
     if (!differences.empty()) {
         r.outcome = Outcome::REJECTED;
         d.reason = differences;

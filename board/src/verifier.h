@@ -1,6 +1,7 @@
 // Plays a submitted replay on the game's headless runner, in a child process that may be hostile:
 //   - a scratch folder of its own is its working directory, HOME, TMPDIR and every XDG folder; the
-//     runner's data folder there links to the game's material and holds a scratch hiscore.dat;
+//     runner's data folder there links to the game's material and holds a scratch hiscore.dat; the
+//     folder is removed afterwards, and those of a board killed mid-verification at the next start;
 //   - with bubblewrap (the default when installed) the child sees /usr, the runner and the material
 //     read-only, the scratch folder writable and nothing else, and has no network, no other
 //     processes and no capabilities; without it, a board started as root runs the child as nobody;
@@ -24,7 +25,7 @@ struct VerifyLimits {
     double speedFloor = 10;             // the slowest the runner may be, in multiples of real time
     int cpuBaseSeconds = 10;            // CPU time for start-up and loading, on top
     int wallExtraSeconds = 10;          // wall clock: twice the CPU limit and this much more
-    int64_t memoryMb = 1024;            // address space
+    int64_t memoryMb = 512;             // address space (the runner needs about 25 MB)
     int64_t fileMb = 16;                // the largest file the child may write
 };
 int CpuLimitSeconds(const VerifyLimits& limits, int64_t frames);
@@ -45,7 +46,8 @@ struct VerifierConfig {
     VerifyLimits limits;
 };
 
-// Fills in what AUTO means on this machine and checks the folders; 0, or -1 with the reason.
+// Fills in what AUTO means on this machine, checks the folders and removes the scratch folders of
+// boards that are no longer running; 0, or -1 with the reason.
 int PrepareVerifier(VerifierConfig& config, std::string& error);
 
 // What a verification came to.

@@ -484,15 +484,26 @@ def run_burst(s, count):
     deadline = time.monotonic() + 120
     started = time.monotonic()
 
+    retries = []
+
     def sender():
         while time.monotonic() < deadline:
             with lock:
                 if not work:
                     return
                 i, body = work.pop()
-            status, answer, _ = front.submit(body, "burst %d" % i)
+            # As a client should: a connection lost before the answer is tried again, and a 409
+            # then names the run the first try stored.
+            for attempt in range(3):
+                try:
+                    status, answer, _ = front.submit(body, "burst %d" % i)
+                    break
+                except OSError as e:
+                    status, answer = 0, {"error": str(e)}
+                    with lock:
+                        retries.append(i)
             with lock:
-                ids[i] = (status, answer.get("id"))
+                ids[i] = (202 if status == 409 else status, answer.get("id"))
     threads = [threading.Thread(target=sender) for _ in range(16)]
     for t in threads:
         t.start()
@@ -514,7 +525,8 @@ def run_burst(s, count):
         check(n == 1, "run %d has %d verdicts" % (run_id, n))
     check(len(re.findall(r": rejected", log)) == 0, "a burst run was rejected")
     s.stop("server")
-    return "burst of %d: stored in %.1f s, all verified once in %.1f s" % (count, stored, verified)
+    return "burst of %d: stored in %.1f s (%d connections tried again), all verified once in %.1f s" % (
+        count, stored, len(retries), verified)
 
 
 def run_page(s):

@@ -12,18 +12,10 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "scenarios", "lib"))
+from replay_layout import varint  # noqa: E402
+
 KEY_NAMES = ["UP", "DOWN", "LEFT", "RIGHT", "SHIFT", "Z", "X", "A", "S", "ESC"]
-
-
-def varint(data, at):
-    value, shift = 0, 0
-    while True:
-        b = data[at]
-        at += 1
-        value |= (b & 0x7F) << shift
-        shift += 7
-        if not b & 0x80:
-            return value, at
 
 
 def put_varint(value):
