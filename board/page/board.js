@@ -57,7 +57,7 @@
     if (data.runs.length === 0) {
       const tr = tbody.insertRow();
       tr.className = "empty";
-      const td = cell(tr, "", "No verified runs on this board yet.");
+      const td = cell(tr, "", data.total > 0 ? "No runs this far down the board." : "No verified runs on this board yet.");
       td.colSpan = 7;
     }
     for (const run of data.runs) {

@@ -114,7 +114,8 @@ std::string RenderBoardPage(const BoardQuery& q, const BoardPage& page, const st
            "<th scope=\"col\">Stage</th><th scope=\"col\">Date</th><th scope=\"col\">Length</th>"
            "<th scope=\"col\">Replay</th></tr></thead>\n<tbody>\n";
     if (page.rows.empty())
-        out += "<tr class=\"empty\"><td colspan=\"7\">No verified runs on this board yet.</td></tr>\n";
+        out += page.total > 0 ? "<tr class=\"empty\"><td colspan=\"7\">No runs this far down the board.</td></tr>\n"
+                              : "<tr class=\"empty\"><td colspan=\"7\">No verified runs on this board yet.</td></tr>\n";
     for (const BoardRow& r : page.rows) {
         const std::string replay = "/runs/" + std::to_string(r.id) + ".wfr";
         out += "<tr data-id=\"" + std::to_string(r.id) + "\"><td class=\"rank\">" + std::to_string(r.rank) +
