@@ -1,5 +1,6 @@
 # Wandfire: `make run` builds everything and starts the game; `make test` builds and runs every test;
-# `make web` builds the browser version and `make web-serve` serves it.
+# `make web` builds the browser version and `make web-serve` serves it; `make board` starts the score
+# board server.
 BUILD ?= build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
@@ -9,7 +10,7 @@ EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays bench-render web web-serve
+.PHONY: all setup build run test bench soak clean install uninstall package package-check refresh-replays bench-render web web-serve board bench-board
 
 all: build
 
@@ -42,6 +43,24 @@ web: setup
 web-serve: web
 	@echo "Wandfire in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The score board: builds the board server and the headless runner it verifies with, then serves
+# http://$(BOARD_LISTEN)/ with SQLite in $(BUILD)/board/ (Ctrl-C stops it). The browser game is
+# served under /play/ when `make web` has built it.
+BOARD_LISTEN ?= 127.0.0.1:8080
+board: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target wandfire-board wandfire-headless gamedata catalogue
+	@echo "Wandfire score board: http://$(BOARD_LISTEN)/ (Ctrl-C stops the server)"
+	@$(BUILD)/board/wandfire-board --listen $(BOARD_LISTEN) --db $(abspath $(BUILD))/board/board.db \
+	  --scratch $(abspath $(BUILD))/board/scratch $(if $(wildcard $(WEB_BUILD)/index.html),--play $(abspath $(WEB_BUILD)))
+
+# The board's benchmarks: verification speed, GET /api/board under load with 100,000 runs in SQLite
+# and in PostgreSQL, and a burst of 1,000 submissions (all on loopback, bounded, about 20 minutes).
+bench-board: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target wandfire-board wandfire-headless board_fill gamedata catalogue
+	@python3 board/bench/bench_board.py $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -11,6 +11,11 @@ pkgs=(build-essential cmake pkg-config
       desktop-file-utils appstream man-db dpkg-dev file
       clang libclang-rt-14-dev
       emscripten libstb-dev chromium)
+# Score board (board/, built by `make board` and `make test`; playing never needs it): its HTTP,
+# SQLite and PostgreSQL client libraries, the PostgreSQL server its tests start for themselves,
+# bubblewrap for the verification sandbox, and wrk for `make bench-board`.
+board_pkgs=(libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql bubblewrap wrk)
+pkgs+=("${board_pkgs[@]}")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -23,6 +28,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Installing the PostgreSQL server may start Debian's default database cluster; the board's tests
+  # start servers of their own, so a cluster this install started is stopped again.
+  if [[ " ${missing[*]} " == *" postgresql "* ]] && command -v pg_lsclusters >/dev/null; then
+    pg_lsclusters --no-header | awk '$4 == "online" {print $1, $2}' | while read -r version cluster; do
+      $sudo pg_ctlcluster "$version" "$cluster" stop || true
+    done
+  fi
 fi
 # The browser test's tooling from npm, at the versions in web/package-lock.json. It drives the
 # Debian Chromium; nothing downloads a browser of its own.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "shell/replay_format.h"
+
 namespace {
 
 int ParseIntList(const std::string& text, std::vector<int>& out) {
@@ -70,8 +72,13 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     bool benchmark = false;
     app.add_flag("--benchmark", benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
+                         "print the game version (the one written into replays) and exit");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return 1;
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
         return 1;

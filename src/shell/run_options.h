@@ -28,6 +28,6 @@ struct RunOptions {
     int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
 };
 
-// Parses argv. Returns 0 to go on, 1 when help was printed (exit 0), 2 after printing a one-line
-// error naming the problem (exit 2).
+// Parses argv. Returns 0 to go on, 1 when help or the version was printed (exit 0), 2 after
+// printing a one-line error naming the problem (exit 2).
 int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options);
