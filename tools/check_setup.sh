@@ -49,9 +49,9 @@ in_root apt-get update -qq
 in_root apt-get install -y -qq --no-install-recommends make >/dev/null
 in_root dpkg-query -W -f='${Package}\n' | sort >"$work/before.txt"
 
-# The tree as committed plus what is changed in the work tree: the tracked files only.
+# The work tree as it is: tracked files and new ones not ignored (no build folders, no node_modules).
 mkdir "$root/src"
-(cd "$here" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$root/src"
+(cd "$here" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) | tar -xf - -C "$root/src"
 
 step "1. make run without a display"
 set +e
