@@ -59,7 +59,7 @@ if grep -E 'https?://' "$work/root/usr/share/metainfo/$app.metainfo.xml"; then
 fi
 
 # lintian: no error; the warnings are shown for the record.
-TMPDIR="$work" lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+TMPDIR="$work" lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
   fail "lintian: $(grep -E '^E:' "$work/lintian.txt" || tail -5 "$work/lintian.txt")"
 echo "lintian warnings:"
 grep -E '^W:' "$work/lintian.txt" | sed 's/^/  /' || echo "  none"
