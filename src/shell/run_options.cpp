@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/platform.h"
+
 namespace {
 
 int ParseIntList(const std::string& text, std::vector<int>& out) {
@@ -70,6 +72,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     bool benchmark = false;
     app.add_flag("--benchmark", benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    std::string detail;
+    app.add_option("--detail", detail, "detail of the 3D background: auto (low on software GL), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -86,6 +91,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     options.verify = verify;
     if (windowed) options.windowed = 1;
     options.benchmark = benchmark ? 1 : 0;
+    if (!detail.empty()) options.detail = detail == "auto" ? DETAIL_AUTO : detail == "high" ? DETAIL_HIGH : DETAIL_LOW;
     if (fullscreen) options.windowed = 0;
     options.noMiss = noMiss ? 1 : 0;
     if (noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))
