@@ -10,7 +10,7 @@ pkgs=(build-essential cmake pkg-config
       xvfb xauth x11-utils xdotool imagemagick time gettext python3
       desktop-file-utils appstream man-db dpkg-dev file
       clang libclang-rt-14-dev
-      emscripten libstb-dev chromium)
+      emscripten libstb-dev chromium fonttools)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -12,9 +12,9 @@ constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 
 // How much the 3D background costs to draw. Low lights and colours the models per vertex (their
-// textures folded into vertex colours), leaves out their see-through layers, and draws them at a
-// lower resolution where that pays; sprites, bullets and texts look the same at every level. Auto
-// is low on a software rasteriser and high on a graphics card.
+// textures folded into vertex colours) and leaves out their see-through layers; sprites, bullets
+// and texts look the same at every level. Auto is low on a software rasteriser and high on a
+// graphics card.
 constexpr int DETAIL_AUTO = 0;
 constexpr int DETAIL_HIGH = 1;
 constexpr int DETAIL_LOW = 2;

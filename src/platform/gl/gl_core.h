@@ -210,9 +210,6 @@ int BuildModel(const MqoModel& mqo, const std::vector<const RgbaImage*>& materia
 // part first, so the depth test spares the lighting of what lies behind; then their see-through
 // parts in the order they were drawn. Parts out of view are skipped.
 void RunModelDraws(const ModelDrawParams* const* draws, int count);
-// Each model texture that the first frames would otherwise make the driver prepare on first use
-// (a texture sampled for the first time, a program first run) is touched once, off screen.
-void WarmUpModels();
 
 // ---- Text ------------------------------------------------------------------------------------------
 
@@ -221,6 +218,12 @@ int BackendFont(int fontHandle);
 // Draws a Shift-JIS text in white on a transparent ground into the GL texture (which the backend
 // uploads); its size. false when it cannot.
 bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height);
+// Whether a face name (UTF-8) is the brush face the game asks for by its Windows names.
+bool IsBrushFace(const char* faceUtf8);
+// Whether a stroke thickness draws bold: thin strokes (the game asks for 2 to 4) draw plain.
+bool BoldStroke(int thickness);
+// A ready font handle for the backend's font.
+int NewFontHandle(int backendFont);
 // Forgets the cached texts of a font handle (it is being freed).
 void DropFontTexts(int fontHandle);
 void FreeAllTextCache();

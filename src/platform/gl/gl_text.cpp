@@ -88,6 +88,22 @@ void DrawSjis(int x, int y, const char* sjis, uint32_t color, int fontHandle) {
 
 }  // namespace
 
+bool IsBrushFace(const char* faceUtf8) {
+    for (const char* brush : {"HGP行書体", "HG行書体", "HGS行書体"})
+        if (std::strcmp(faceUtf8, brush) == 0) return true;
+    return false;
+}
+
+bool BoldStroke(int thickness) { return thickness >= 7; }
+
+int NewFontHandle(int backendFont) {
+    const int handle = NewSlot(KIND_FONT);
+    AssetSlot* slot = FindSlot(handle, KIND_FONT);
+    slot->font = backendFont;
+    slot->state = ASSET_READY;
+    return handle;
+}
+
 void DropFontTexts(int fontHandle) {
     for (TextEntry& e : text.cache)
         if (e.font == fontHandle) DropEntry(e);

@@ -57,18 +57,7 @@ void SetWindowIcon(SDL_Window* window);
 // The handle table, textures, 2D drawing, models and texts are the drawing core's (platform/gl);
 // a slot's sound and font indices point into this backend's own records.
 
-using glcore::AssetKind;
-using glcore::AssetSlot;
-using glcore::FindSlot;
-using glcore::FullPath;
-using glcore::KIND_FONT;
-using glcore::KIND_IMAGE;
-using glcore::KIND_MODEL;
-using glcore::KIND_NONE;
-using glcore::KIND_SOUND;
-using glcore::NewSlot;
-using glcore::ReleaseSlot;
-using glcore::ReportLoadError;
+using namespace glcore;
 
 constexpr int SOUND_PLAYS = 3;   // plays of one sound that may overlap
 

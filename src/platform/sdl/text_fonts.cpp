@@ -14,8 +14,7 @@ namespace {
 constexpr int DEFAULT_FONT_SIZE = 16;
 constexpr size_t TEXT_BUFFER = 2048;
 
-// The brush face the game asks for by its Windows name, and what stands in for it here.
-const char* const kBrushFaces[] = {"HGP行書体", "HG行書体", "HGS行書体"};
+// What stands in for the brush face the game asks for by its Windows name.
 const char* const kBrushReplacement = "AoyagiKouzanFontT";
 
 // Open fonts by index: 0 is the default font, the others belong to font handles (nullptr: free).
@@ -25,8 +24,6 @@ struct TextState {
     char utf8[TEXT_BUFFER];
 } text;
 
-// Thin strokes (the game asks for 2 to 4) render plain; heavy ones bold.
-int StyleForThickness(int thickness) { return thickness >= 7 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL; }
 
 TTF_Font* OpenFont(const char* family, int size, int thickness) {
     std::string file = FindFontFile(family);
@@ -39,7 +36,7 @@ TTF_Font* OpenFont(const char* family, int size, int thickness) {
         std::fprintf(stderr, "wandfire: cannot open font %s (%s)\n", file.c_str(), TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontStyle(font, StyleForThickness(thickness));
+    TTF_SetFontStyle(font, glcore::BoldStroke(thickness) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
 }
@@ -120,20 +117,13 @@ int CreateFont(const char* faceSjis, int size, int thickness) {
     if (!screen.window || !faceSjis || size <= 0) return -2;
     char face[256];
     SjisToUtf8(faceSjis, face, sizeof face);
-    const char* family = face;
-    for (const char* brush : kBrushFaces)
-        if (std::strcmp(face, brush) == 0) family = kBrushReplacement;
-    TTF_Font* font = OpenFont(family, size, thickness);
+    TTF_Font* font = OpenFont(glcore::IsBrushFace(face) ? kBrushReplacement : face, size, thickness);
     if (!font) return -2;
-    int handle = NewSlot(KIND_FONT);
-    AssetSlot* slot = FindSlot(handle, KIND_FONT);
-    slot->font = static_cast<int>(fonts.size());
-    for (size_t i = 1; i < fonts.size(); i++)
-        if (!fonts[i]) slot->font = static_cast<int>(i);
-    if (slot->font == static_cast<int>(fonts.size())) fonts.push_back(nullptr);
-    fonts[slot->font] = font;
-    slot->state = ASSET_READY;
-    return handle;
+    size_t index = 1;
+    while (index < fonts.size() && fonts[index]) index++;
+    if (index == fonts.size()) fonts.push_back(nullptr);
+    fonts[index] = font;
+    return glcore::NewFontHandle(static_cast<int>(index));
 }
 
 void FreeFont(int handle) {
