@@ -197,6 +197,11 @@ try {
     `before the title (at most ${MAX_BYTES_BEFORE_TITLE / 1e6} MB)`);
   console.log(`time to title: loading done after ${(fetched.loadedAt / 1000).toFixed(1)} s, ` +
     `title seen after ${(titleAt / 1000).toFixed(1)} s`);
+  // The title's music was not packed with the data: the page fetches it once the title plays it.
+  const music = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter(entry => entry.name.includes('/music/')).map(entry => entry.name.split('/').pop()));
+  check(music.length > 0 && music.every(name => name.endsWith('.mp3')),
+    `the title's music is fetched when it first plays (${music.join(', ') || 'nothing fetched'})`);
   const firstPlay = await startPractice(page);
 
   await page.evaluate(() => Module.wandfire.frameMs());
