@@ -61,6 +61,16 @@ void ReadWindow(Settings& settings, const SettingEntry& e, GameSettings& out) {
     }
 }
 
+void ReadVideo(Settings& settings, const SettingEntry& e, GameSettings& out) {
+    if (e.key != "detail") {
+        WarnAboutSetting(settings, e, "unknown setting '" + e.key + "' in [video] (ignored)");
+        return;
+    }
+    const int choice = ParseChoice(e.value, {"auto", "high", "low"});
+    if (choice < 0) BadValue(settings, e, "auto, high or low");
+    else out.detail = choice == 0 ? DETAIL_AUTO : choice == 1 ? DETAIL_HIGH : DETAIL_LOW;
+}
+
 // A binding line of [keys] (pad = 0) or [pad] (pad = 1).
 void ReadBinding(Settings& settings, const SettingEntry& e, int pad, GameSettings& out) {
     int action = FindAction(e.key.c_str());
@@ -104,6 +114,7 @@ void ReadGameSettings(Settings& settings, GameSettings& out) {
     for (const SettingEntry& e : settings.entries) {
         if (e.section == "general") ReadGeneral(settings, e, out);
         else if (e.section == "window") ReadWindow(settings, e, out);
+        else if (e.section == "video") ReadVideo(settings, e, out);
         else if (e.section == "keys") ReadBinding(settings, e, 0, out);
         else if (e.section == "pad") ReadPad(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");

@@ -219,6 +219,7 @@ int RunGame(const RunOptions& options) {
     config.padDeadZone = settings.padDeadZone;
     config.padMappingFile = padMappings.c_str();
     config.benchmark = options.benchmark;
+    config.detail = options.detail >= 0 ? options.detail : settings.detail;
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         EndExitGuard();

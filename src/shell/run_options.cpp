@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/platform.h"
 #include "shell/replay_format.h"
 
 namespace {
@@ -72,6 +73,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     bool benchmark = false;
     app.add_flag("--benchmark", benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    std::string detail;
+    app.add_option("--detail", detail, "detail of the 3D background: auto (low on software GL), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
     app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
                          "print the game version (the one written into replays) and exit");
     try {
@@ -93,6 +97,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     options.verify = verify;
     if (windowed) options.windowed = 1;
     options.benchmark = benchmark ? 1 : 0;
+    if (!detail.empty()) options.detail = detail == "auto" ? DETAIL_AUTO : detail == "high" ? DETAIL_HIGH : DETAIL_LOW;
     if (fullscreen) options.windowed = 0;
     options.noMiss = noMiss ? 1 : 0;
     if (noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))

@@ -26,6 +26,7 @@ struct RunOptions {
     std::string configPath;         // --config: the settings file instead of the one in the config folder
     int noMiss = 0;                 // headless runner only: --no-miss, nothing hits the ship (testing aid)
     int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
+    int detail = -1;                // --detail: DETAIL_AUTO, DETAIL_HIGH or DETAIL_LOW; -1 follows the settings
 };
 
 // Parses argv. Returns 0 to go on, 1 when help or the version was printed (exit 0), 2 after

@@ -65,14 +65,20 @@ void TimeStages(int frames) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR [--time FRAMES]\n"
+        std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR [--time FRAMES] [--detail high|low]\n"
                              "  DATA_DIR holds \"skyvane material/\"; one PNG per moment goes to OUT_DIR\n", argv[0]);
         return 2;
     }
     const std::string outDir = argv[2];
-    const int timeFrames = argc >= 5 && std::string(argv[3]) == "--time" ? std::atoi(argv[4]) : 0;
+    int timeFrames = 0;
     PlatformConfig config;
     config.dataDir = argv[1];
+    config.detail = DETAIL_HIGH;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--time") timeFrames = std::atoi(value.c_str());
+        else if (option == "--detail") config.detail = value == "low" ? DETAIL_LOW : DETAIL_HIGH;
+    }
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "background frames: no window to draw in\n");
         return 1;
