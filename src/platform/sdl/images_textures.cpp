@@ -166,6 +166,16 @@ void RejectOversizedImage(LoadJob& job) {
 
 }  // namespace
 
+namespace {
+
+void SetMagnification(int texture, int smooth) {
+    if (texture < 0 || texture >= static_cast<int>(textures.size()) || !textures[texture].id) return;
+    glBindTexture(GL_TEXTURE_2D, textures[texture].id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+}
+
+}  // namespace
+
 void FinishImageJob(LoadJob& job) {
     RejectOversizedImage(job);
     int owned = 0;
@@ -199,6 +209,7 @@ void FinishImageJob(LoadJob& job) {
             MeasureAlpha(job.surface, x, y, w, h, *slot);
             FindOpaqueBlock(job.surface, x, y, w, h, *slot);
             slot->state = ASSET_READY;
+            if (slot->smooth) SetMagnification(texture, 1);
         }
     }
     if (job.surface) SDL_FreeSurface(job.surface);
@@ -250,6 +261,15 @@ void FreeImage(int handle) {
     if (!slot) return;
     if (slot->texture >= 0) ReleaseTexture(slot->texture);
     ReleaseSlot(handle);
+}
+
+void SetImageSmoothing(int handle, int smooth) {
+    AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot) return;
+    slot->smooth = smooth ? 1 : 0;
+    if (slot->state != ASSET_READY) return;   // applied when its file is ready
+    FlushBatch();   // quads already queued keep the sampling they were drawn with
+    SetMagnification(slot->texture, slot->smooth);
 }
 
 int GetImageSize(int handle, int* width, int* height) {

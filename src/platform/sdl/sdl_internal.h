@@ -88,6 +88,7 @@ struct AssetSlot {
     // The largest rectangle of fully opaque texels in the cell (empty when blockX1 <= blockX0):
     // drawn pixel for pixel, it hides whatever lies beneath it.
     int blockX0 = 0, blockY0 = 0, blockX1 = 0, blockY1 = 0;
+    int smooth = 0;               // SetImageSmoothing: linear magnification for its texture
     // Font.
     TTF_Font* font = nullptr;
     int fontHeight = 0;

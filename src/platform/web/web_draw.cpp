@@ -295,6 +295,14 @@ void FreeImage(int handle) {
     ReleaseSlot(handle);
 }
 
+void SetImageSmoothing(int handle, int smooth) {
+    AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot || slot->state != ASSET_READY || slot->texture < 0) return;   // images load at once here
+    FlushBatch();
+    glBindTexture(GL_TEXTURE_2D, textures[slot->texture].id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+}
+
 int GetImageSize(int handle, int* width, int* height) {
     AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
     if (!slot || slot->state != ASSET_READY) return -1;
