@@ -465,11 +465,10 @@ Mesh Hall() {
 // Fades a surface's alpha to nothing toward each edge over the given widths (smoothly, ease in and
 // out), so a see-through layer shows no rectangle.
 void FadeEdges(cairo_t* cr, int width, int height, double top, double bottom, double sides) {
-    struct Edge { double x0, y0, x1, y1, rx, ry, rw, rh; };
-    const Edge edges[4] = {{0, 0, 0, top, 0, 0, (double)width, top},
-                           {0, (double)height, 0, height - bottom, 0, height - bottom, (double)width, bottom},
-                           {0, 0, sides, 0, 0, 0, sides, (double)height},
-                           {(double)width, 0, width - sides, 0, width - sides, 0, sides, (double)height}};
+    // Each ramp runs from the edge (nothing) inward (all); painted whole, it keeps everything beyond.
+    struct Edge { double x0, y0, x1, y1; };
+    const Edge edges[4] = {{0, 0, 0, top}, {0, (double)height, 0, height - bottom}, {0, 0, sides, 0},
+                           {(double)width, 0, width - sides, 0}};
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     for (const Edge& e : edges) {
         cairo_pattern_t* mask = cairo_pattern_create_linear(e.x0, e.y0, e.x1, e.y1);
@@ -478,8 +477,7 @@ void FadeEdges(cairo_t* cr, int width, int height, double top, double bottom, do
             cairo_pattern_add_color_stop_rgba(mask, t, 0, 0, 0, t * t * (3 - 2 * t));
         }
         cairo_set_source(cr, mask);
-        cairo_rectangle(cr, e.rx, e.ry, e.rw, e.rh);
-        cairo_fill(cr);
+        cairo_paint(cr);
         cairo_pattern_destroy(mask);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
