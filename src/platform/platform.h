@@ -96,6 +96,11 @@ int LoadImageSheet(const char* path, int count, int across, int down, int cellWi
 void FreeImage(int handle);
 // Size of an image or cell in pixels; 0 on success, -1 for a bad handle.
 int GetImageSize(int handle, int* width, int* height);
+// How an image is sampled where it is drawn larger than its pixels: 0 nearest, pixel-exact (the
+// default), 1 smooth (linear), for pictures blown up many times over, which would otherwise show
+// their pixels as blocks. Every cell of a sheet shares its file's setting; a handle still loading
+// takes it once ready. Drawn smaller, an image is always sampled nearest.
+void SetImageSmoothing(int handle, int smooth);
 
 // ---- Asynchronous loading ------------------------------------------------------------------
 

@@ -35,7 +35,7 @@ int Fail(const std::string& message) {
 
 int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     CLI::App app{"Wandfire, a vertical bullet-curtain shoot-'em-up"};
-    std::string dumpAt, quickStart;
+    std::string dumpAt, quickStart, screenshotAt;
     int seed = 0;
     app.add_option("--data", options.dataDir, "folder holding \"skyvane material/\" and hiscore.dat (default: the working directory, the build tree, the installed data)");
     app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+..., FOCUSOUT)");
@@ -47,8 +47,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     app.add_option("--dump-at", dumpAt, "main-loop frames after which to dump, e.g. 100,200");
     app.add_option("--quick-start", quickStart, "start a game at once: level 0-2, loadout 0-1, practice 0-3");
     app.add_option("--screenshot", options.screenshotPath, "write the screen to this PNG file");
-    app.add_option("--screenshot-at", options.screenshotAt, "main-loop frame after which to take the screenshot")
-        ->check(CLI::Range(0, 1000000000));
+    app.add_option("--screenshot-at", screenshotAt,
+                   "main-loop frames after which to take the screenshot, e.g. 100 or 100,200 (one file each)");
     bool windowed = false, fullscreen = false;
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
@@ -124,10 +124,24 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         options.quickLoadout = v[1];
         options.quickPractice = v[2];
     }
-    if (!options.screenshotPath.empty() || options.screenshotAt >= 0) {
+    if (!screenshotAt.empty()) {
+        if (!ParseIntList(screenshotAt, options.screenshotAt))
+            return Fail("--screenshot-at: expected frame numbers such as 100 or 100,200");
+        for (int frame : options.screenshotAt)
+            if (frame < 0) return Fail("--screenshot-at: frame " + std::to_string(frame) + " is negative; frames count from 0");
+    }
+    if (!options.screenshotPath.empty() || !options.screenshotAt.empty()) {
         if (!hasWindow) return Fail("--screenshot: the headless runner draws nothing to save");
-        if (options.screenshotPath.empty() || options.screenshotAt < 0)
+        if (options.screenshotPath.empty() || options.screenshotAt.empty())
             return Fail("--screenshot and --screenshot-at go together");
     }
     return 0;
+}
+
+std::string ScreenshotPathAt(const RunOptions& options, const std::string& path, int frame) {
+    if (options.screenshotAt.size() <= 1) return path;
+    const size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(frame) + path.substr(dot);
 }

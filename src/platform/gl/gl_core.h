@@ -72,6 +72,7 @@ struct AssetSlot {
     // The largest rectangle of fully opaque texels in the cell (empty when blockX1 <= blockX0):
     // drawn pixel for pixel, it hides whatever lies beneath it.
     int blockX0 = 0, blockY0 = 0, blockX1 = 0, blockY1 = 0;
+    int smooth = 0;   // SetImageSmoothing: linear magnification for its texture
     int font = -1;    // the backend's own font index
     int sound = -1;   // the backend's own sound index
     int model = -1;   // index into the core's model table
@@ -111,6 +112,8 @@ void UploadTexture(GLuint id, const RgbaImage& image);
 // Uploads pixels as a new texture with `refs` users; its index.
 int CreateTexture(const RgbaImage& image, int refs);
 void ReleaseTexture(int index);
+// Linear (1) or nearest (0) sampling where the texture is drawn magnified.
+void SetMagnification(int texture, int smooth);
 // Every texel's alpha is 255.
 bool ImageOpaque(const RgbaImage& image);
 // Why an image of this size cannot be a texture here ("" when it can).

@@ -183,12 +183,28 @@ void FillImageSlots(const RgbaImage& image, const int* handles, int count, int a
         MeasureAlpha(image, x, y, w, h, *slot);
         FindOpaqueBlock(image, x, y, w, h, *slot);
         slot->state = ASSET_READY;
+        if (slot->smooth) SetMagnification(texture, 1);
     }
+}
+
+void SetMagnification(int texture, int smooth) {
+    if (texture < 0 || texture >= static_cast<int>(textures.size()) || !textures[texture].id) return;
+    glBindTexture(GL_TEXTURE_2D, textures[texture].id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
 }
 
 }  // namespace glcore
 
 using namespace glcore;
+
+void SetImageSmoothing(int handle, int smooth) {
+    AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
+    if (!slot) return;
+    slot->smooth = smooth ? 1 : 0;
+    if (slot->state != ASSET_READY) return;   // applied when its file is ready
+    FlushBatch();   // quads already queued keep the sampling they were drawn with
+    SetMagnification(slot->texture, slot->smooth);
+}
 
 void FreeImage(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_IMAGE);
