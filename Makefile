@@ -50,9 +50,10 @@ run:
 	@cd $(BUILD)/data && ../wandfire
 
 # Every test, with the Debian package built once from the tree and its contents checked. The tests
-# write only into a temporary folder of their own, which must be empty again at the end.
+# write only into a temporary folder of their own, which must be empty again at the end. Others may
+# pass through it (not list it): the board's database server runs as a user of its own.
 test: build web package
-	@scratch="$$(mktemp -d)"; \
+	@scratch="$$(mktemp -d)"; chmod 711 "$$scratch"; \
 	  cd $(BUILD) && TMPDIR="$$scratch" WANDFIRE_WEB_BUILD=$(abspath $(WEB_BUILD)) \
 	  WANDFIRE_DEB="$$(ls $(abspath $(BUILD))/wandfire_*.deb | tail -n 1)" ctest --output-on-failure -j$(JOBS); \
 	  status=$$?; \

@@ -461,12 +461,17 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
                               std::to_string(claims.frameCount) + " frames)");
         else if (signal)
             result = Rejected(std::string("the runner crashed playing this replay (") + strsignal(signal) + ")");
-        else if (exitCode == 0) {
+        else if (exitCode == 0 || (exitCode == 1 && desync.empty() &&
+                                   run.stderrText.find("the replay claims ") != std::string::npos)) {
+            // The runner also refuses a header whose final score or stage the keys do not play to;
+            // its final state is written all the same, and the board names the difference itself.
             std::ifstream in(scratch + "/dump.json");
             std::string line, last;
             while (std::getline(in, line))
                 if (!line.empty()) last = line;
             result = last.empty() ? Failed("the runner wrote no final state") : JudgeFinalState(last, claims);
+            if (exitCode != 0 && result.outcome == Outcome::VERIFIED)
+                result = Rejected(Tame(Unprefixed(LineWith(run.stderrText, "the replay claims "))));
         } else if (exitCode == 1 && !desync.empty()) {
             result = Rejected(Tame(desync.substr(desync.find("desync at frame "))));
         } else if (exitCode == 2 && run.stderrText.find("replay.wfr: ") != std::string::npos) {
