@@ -107,16 +107,29 @@ void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
+    // One table of sections: what is read and what is named unknown cannot drift apart.
+    struct SectionReader {
+        const char* name;
+        void (*read)(Settings&, const SettingEntry&, GameSettings&);
+    };
+    static const SectionReader SECTIONS[] = {
+        {"general", ReadGeneral},
+        {"window", ReadWindow},
+        {"video", ReadVideo},
+        {"keys", [](Settings& st, const SettingEntry& e, GameSettings& o) { ReadBinding(st, e, 0, o); }},
+        {"pad", ReadPad},
+    };
+    auto find = [](const std::string& name) -> const SectionReader* {
+        for (const SectionReader& r : SECTIONS)
+            if (name == r.name) return &r;
+        return nullptr;
+    };
     // An unknown section is named once, at its header; the lines under it go with it.
     for (const SettingSection& s : settings.sections)
-        if (s.name != "general" && s.name != "window" && s.name != "keys" && s.name != "pad")
+        if (!find(s.name))
             WarnAboutLine(settings, s.line, "unknown section [" + s.name + "] (ignored with all its settings)");
     for (const SettingEntry& e : settings.entries) {
-        if (e.section == "general") ReadGeneral(settings, e, out);
-        else if (e.section == "window") ReadWindow(settings, e, out);
-        else if (e.section == "video") ReadVideo(settings, e, out);
-        else if (e.section == "keys") ReadBinding(settings, e, 0, out);
-        else if (e.section == "pad") ReadPad(settings, e, out);
+        if (const SectionReader* r = find(e.section)) r->read(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");
     }
 }
