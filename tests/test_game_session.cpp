@@ -218,6 +218,8 @@ const std::set<std::string> NOT_GAME_STATE = {
     // The message catalogue read from its file, and the catalogue's list of the ship's loads to check.
     "(anonymous namespace)::catalogue", "(anonymous namespace)::playerChecks",
     "(anonymous namespace)::playerCheckHandles", "(anonymous namespace)::playerCheckCount",
+    // The field texts' formatting buffer, written before every read.
+    "(anonymous namespace)::formatted",
     // Start-up: the loading screen, the loader's bound and reports, and the high-score file's path.
     "(anonymous namespace)::frame", "(anonymous namespace)::angle", "(anonymous namespace)::missingText",
     "loadingFramesShown", "loadingFramesRetrying", "(anonymous namespace)::lastFrameTick",

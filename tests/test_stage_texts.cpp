@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/game_session.h"
 #include "presentation/stage_texts.h"
+#include "recorded_draws.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 #include "test_support.h"
@@ -38,7 +39,7 @@ struct StageTextsTest : ::testing::Test {
         CountDownExtendNotice();
         std::string texts;
         for (int i = 0; i < HeadlessDrawCount(); i++)
-            if (HeadlessDraw(i).op == DRAW_TEXT) texts += std::string(HeadlessDraw(i).text) + ";";
+            if (IsShownText(i)) texts += std::string(HeadlessDraw(i).text) + ";";
         return texts;
     }
 };

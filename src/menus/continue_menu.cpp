@@ -5,6 +5,7 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "play/field_text.h"
 #include "play/text_catalogue.h"
 
 
@@ -19,10 +20,10 @@ const char CONTINUE_QUESTION[] = "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x
 const char CONTINUES_LEFT[] = "\x8e\x63\x82\xe8\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b: %d";
 
 void DrawChoices(const char* question) {
-    DrawText(40, 30, "Game Over", MENU_RED, menuAssets.fontLarge);
-    DrawText(40, 90, question, MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 120, "Yes", MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 150, "No", MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, "Game Over", MENU_RED, menuAssets.fontLarge);
+    DrawFieldText(40, 90, question, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 120, "Yes", MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 150, "No", MENU_WHITE, DEFAULT_FONT);
 }
 
 void MoveCursor() {
@@ -32,8 +33,8 @@ void MoveCursor() {
 
 void DrawQuestion() {
     DrawChoices(Tr(CONTINUE_QUESTION));
-    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), session.play.continuesLeft);
-    DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), session.play.continuesLeft);
+    DrawFieldText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
 }
 
 // Returns 1 when the player continues.
@@ -56,7 +57,7 @@ int UpdateQuestion() {
 // "Really?": "Yes" returns to the title, "No" back to the question.
 void DrawReally() {
     DrawChoices("Really?");
-    DrawText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(20, 120 + 30 * session.menus.continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
 }
 
 void UpdateReally() {

@@ -4,6 +4,7 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "play/field_text.h"
 #include "play/text_catalogue.h"
 
 
@@ -37,9 +38,9 @@ void LeavePauseMenu(int scene) {
 }
 
 void DrawPauseList() {
-    DrawText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
-    for (int i = 0; i < 3; i++) DrawText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
-    DrawText(20, 60 + 30 * session.menus.pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
+    for (int i = 0; i < 3; i++) DrawFieldText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(20, 60 + 30 * session.menus.pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
 }
 
 void UpdatePauseList() {
@@ -54,8 +55,8 @@ void UpdatePauseList() {
 
 void DrawPauseConfirmation() {
     const int retry = session.menus.pauseCursor == ENTRY_RETRY;
-    DrawText(40, 30, Tr(retry ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, Tr(retry ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
 }
 
 // Returns 1 when a retry is confirmed.

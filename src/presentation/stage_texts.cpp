@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "play/game_session.h"
 #include "presentation/play_screen_assets.h"
+#include "play/field_text.h"
 #include "play/text_catalogue.h"
 
 namespace {
@@ -38,7 +39,7 @@ void DrawStageTexts(const Player& player) {
     const int font = playScreenAssets.stageFont;
     if (t >= 60 && t < 300 && stage >= 1 && stage <= 3) {
         static const char* const TITLES[4] = {"", "STAGE 1", "STAGE 2", "STAGE FINAL"};
-        DrawText(190, 290, TITLES[stage], 0xFFFF00, DEFAULT_FONT);
+        DrawFieldText(190, 290, TITLES[stage], 0xFFFF00, DEFAULT_FONT);
     }
     if (stage == 3 && t > 9900) {
         SetBlendMode(BLEND_ALPHA, static_cast<int>((t - 9900) * 255 / 60.0));
@@ -47,15 +48,15 @@ void DrawStageTexts(const Player& player) {
     }
     if (stage >= 1 && stage <= 3 && t >= StageBonusTime(stage)) {
         if (!FullGameFinale(stage)) {
-            DrawText(140, 120, "Stage Clear!!", RED, font);
-            DrawTextF(140, 180, RED, font, "Bonus: %6d", StageClearBonus(stage));
+            DrawFieldText(140, 120, "Stage Clear!!", RED, font);
+            DrawFieldTextF(140, 180, RED, font, "Bonus: %6d", StageClearBonus(stage));
         } else {
-            DrawText(80, 120, "Congratulations!!", RED, font);
-            DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", StageClearBonus(3));
-            DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
-            DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
-            DrawTextF(30, 420, RED, font, "Total Score: %6d", session.play.score);
+            DrawFieldText(80, 120, "Congratulations!!", RED, font);
+            DrawFieldTextF(30, 180, RED, font, "Clear Bonus: %6d", StageClearBonus(3));
+            DrawFieldTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
+            DrawFieldTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
+            DrawFieldTextF(30, 420, RED, font, "Total Score: %6d", session.play.score);
         }
     }
-    if (session.play.extendTimer > 0) DrawText(200, 40, "1UP!", RED, font);
+    if (session.play.extendTimer > 0) DrawFieldText(200, 40, "1UP!", RED, font);
 }

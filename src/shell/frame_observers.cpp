@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "play/game_session.h"
 #include "shell/asset_catalogue.h"
+#include "shell/replay_check.h"
 #include "shell/replay_store.h"
 #include "shell/state_dump.h"
 
@@ -49,6 +50,7 @@ int OpenObservers(FrameObservers& observers, const RunOptions& options, const st
     observers.verify = options.verify;
     observers.screenshotPath = screenshotPath;
     observers.screenshotAt = options.screenshotAt;
+    observers.options = &options;
     observers.benchmark = options.benchmark;
     DumpWriter& dump = observers.dump;
     dump.path = options.dumpPath;
@@ -78,13 +80,26 @@ void AfterScene(FrameObservers& observers, const InputSource& input, const GameW
     if (newGame && !input.watching) RecordStartedGame(observers);
     if (!input.watching || !observers.verify || observers.desyncFrame) return;
     observers.desyncFrame = CheckReplayFrame(input.cursor, world);
-    if (observers.desyncFrame) std::fprintf(stderr, "wandfire: desync at frame %d\n", observers.desyncFrame);
+    if (observers.desyncFrame) {
+        std::fprintf(stderr, "wandfire: desync at frame %d\n", observers.desyncFrame);
+    } else if (ReplayFinished(input.cursor)) {
+        // The header's final score and stage must be those the keys play to.
+        const std::string claim = ReplayClaimMismatch(input.replay, session.play.score, session.play.currentStage);
+        if (!claim.empty()) {
+            std::fprintf(stderr, "wandfire: %s\n", claim.c_str());
+            observers.claimRefused = 1;
+        }
+    }
 }
 
 void BeforePresent(FrameObservers& observers, int windowKeys, int framesRun) {
     if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
-    if (framesRun == observers.screenshotAt && SaveScreenshot(observers.screenshotPath.c_str()) != 0)
-        std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", observers.screenshotPath.c_str());
+    for (int at : observers.screenshotAt) {
+        if (at != framesRun) continue;
+        const std::string path = ScreenshotPathAt(*observers.options, observers.screenshotPath, framesRun);
+        if (SaveScreenshot(path.c_str()) != 0)
+            std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", path.c_str());
+    }
 }
 
 void AfterPresent(FrameObservers& observers) {

@@ -34,9 +34,11 @@ struct FrameObservers {
     int recordGames = 1;        // 0 for --no-miss, whose games are never recorded
     int verify = 0;             // --verify: check a replay's state hashes
     int desyncFrame = 0;        // the first frame at which the replay differed; 0 while it matches
+    int claimRefused = 0;       // --verify: the header's final score or stage is not what the keys played to
     DumpWriter dump;
-    std::string screenshotPath; // --screenshot, taken after frame screenshotAt
-    int screenshotAt = -1;
+    std::string screenshotPath; // --screenshot, taken after each frame of screenshotAt
+    std::vector<int> screenshotAt;
+    const RunOptions* options = nullptr;  // names the screenshots when there are several
     int benchmark = 0;
     RenderBenchmark bench;
     int gamesBefore = 0;        // games begun before this frame's scene ran

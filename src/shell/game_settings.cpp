@@ -30,7 +30,7 @@ int ParseChoice(const std::string& value, std::initializer_list<const char*> cho
 }
 
 void BadValue(Settings& settings, const SettingEntry& e, const char* expected) {
-    WarnAboutSetting(settings, e, e.key + ": expected " + expected + ", got '" + e.value + "' (ignored)");
+    WarnAboutSetting(settings, e, e.key + ": expected " + expected + ", got '" + QuoteSetting(e.value) + "' (ignored)");
 }
 
 void ReadGeneral(Settings& settings, const SettingEntry& e, GameSettings& out) {
@@ -61,6 +61,16 @@ void ReadWindow(Settings& settings, const SettingEntry& e, GameSettings& out) {
     }
 }
 
+void ReadVideo(Settings& settings, const SettingEntry& e, GameSettings& out) {
+    if (e.key != "detail") {
+        WarnAboutSetting(settings, e, "unknown setting '" + e.key + "' in [video] (ignored)");
+        return;
+    }
+    const int choice = ParseChoice(e.value, {"auto", "high", "low"});
+    if (choice < 0) BadValue(settings, e, "auto, high or low");
+    else out.detail = choice == 0 ? DETAIL_AUTO : choice == 1 ? DETAIL_HIGH : DETAIL_LOW;
+}
+
 // A binding line of [keys] (pad = 0) or [pad] (pad = 1).
 void ReadBinding(Settings& settings, const SettingEntry& e, int pad, GameSettings& out) {
     int action = FindAction(e.key.c_str());
@@ -69,11 +79,16 @@ void ReadBinding(Settings& settings, const SettingEntry& e, int pad, GameSetting
                                           "] (actions: up down left right slow shot bomb sub_a sub_s pause)");
         return;
     }
-    std::string unknown;
-    int usable = ParseBindingList(e.value, pad, out.bindings.actions[action], unknown);
+    std::string unknown, beyond;
+    int usable = ParseBindingList(e.value, pad, out.bindings.actions[action], unknown, &beyond);
+    std::string message;
     if (!unknown.empty() || !usable)
-        WarnAboutSetting(settings, e, std::string(pad ? "unknown pad button name" : "unknown key name") + " '" +
-                                          unknown + "' (ignored)" + (usable ? "" : "; " + e.key + " keeps its default"));
+        message = std::string(pad ? "unknown pad button name" : "unknown key name") + " '" + QuoteSetting(unknown) +
+                  "' (ignored)" + (usable ? "" : "; " + e.key + " keeps its default");
+    if (!beyond.empty())
+        message += (message.empty() ? "" : "; ") + std::string("only the first ") + std::to_string(MAX_BOUND) +
+                   (pad ? " buttons" : " keys") + " of an action count: '" + QuoteSetting(beyond) + "' ignored";
+    if (!message.empty()) WarnAboutSetting(settings, e, message);
 }
 
 void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
@@ -92,13 +107,30 @@ void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
+    // One table of sections: what is read and what is named unknown cannot drift apart.
+    struct SectionReader {
+        const char* name;
+        void (*read)(Settings&, const SettingEntry&, GameSettings&);
+    };
+    static const SectionReader SECTIONS[] = {
+        {"general", ReadGeneral},
+        {"window", ReadWindow},
+        {"video", ReadVideo},
+        {"keys", [](Settings& st, const SettingEntry& e, GameSettings& o) { ReadBinding(st, e, 0, o); }},
+        {"pad", ReadPad},
+    };
+    auto find = [](const std::string& name) -> const SectionReader* {
+        for (const SectionReader& r : SECTIONS)
+            if (name == r.name) return &r;
+        return nullptr;
+    };
+    // An unknown section is named once, at its header; the lines under it go with it.
+    for (const SettingSection& s : settings.sections)
+        if (!find(s.name))
+            WarnAboutLine(settings, s.line, "unknown section [" + s.name + "] (ignored with all its settings)");
     for (const SettingEntry& e : settings.entries) {
-        if (e.section == "general") ReadGeneral(settings, e, out);
-        else if (e.section == "window") ReadWindow(settings, e, out);
-        else if (e.section == "keys") ReadBinding(settings, e, 0, out);
-        else if (e.section == "pad") ReadPad(settings, e, out);
+        if (const SectionReader* r = find(e.section)) r->read(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");
-        else WarnAboutSetting(settings, e, "unknown section [" + e.section + "] (ignored)");
     }
 }
 
@@ -111,8 +143,9 @@ int LoadGameSettings(const std::string& configPath, GameSettings& out) {
         path = dir + "/wandfire.ini";
     }
     Settings settings;
-    if (LoadSettingsFile(path, settings) != 0) {
-        std::fprintf(stderr, "wandfire: cannot read the settings file '%s'%s\n", path.c_str(),
+    std::string why;
+    if (LoadSettingsFile(path, settings, why) != 0) {
+        std::fprintf(stderr, "wandfire: cannot read the settings file '%s' (%s)%s\n", path.c_str(), why.c_str(),
                      configPath.empty() ? "; playing with the default settings" : "");
         return configPath.empty() ? 0 : -1;
     }

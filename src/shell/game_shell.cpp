@@ -139,7 +139,8 @@ int StartPlatform(RunSetup& run) {
     const RunOptions& options = run.options;
     const GameSettings& settings = run.settings;
     SetUpLanguage(ChooseLanguageFromEnvironment(options.language.c_str(),
-                                               settings.language.empty() ? nullptr : settings.language.c_str()));
+                                               settings.language.empty() ? nullptr : settings.language.c_str()),
+                  FindEnglishCatalogue(".").c_str());
     SetTextCapture(options.dumpTexts);
     ProgramSettings& program = session.settings;
     if (options.windowed >= 0) program.windowMode = options.windowed;
@@ -160,6 +161,7 @@ int StartPlatform(RunSetup& run) {
     config.padDeadZone = settings.padDeadZone;
     config.padMappingFile = run.padMappings.c_str();
     config.benchmark = options.benchmark;
+    config.detail = options.detail >= 0 ? options.detail : settings.detail;
     if (PlatformInit(config) == 0) return 0;
     std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
     return -1;
@@ -255,7 +257,7 @@ void ShutDown(RunSetup& run, RunOutcome& outcome) {
     outcome.hiscoreNotSaved = WriteHiscoreFile(PlayerScores()) != 0;
     PlatformShutdown();
     if (run.options.benchmark) PrintRenderBenchmark(run.observers.bench, stdout);
-    outcome.desync = run.observers.desyncFrame != 0;
+    outcome.desync = run.observers.desyncFrame != 0 || run.observers.claimRefused;
     if (!run.recordPath.empty()) outcome.recordFailed = WriteRecordedGame(run.observers, run.options, run.recordPath) != 0;
 }
 

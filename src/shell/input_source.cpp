@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "shell/replay_check.h"
 #include "shell/scenes.h"
 
 namespace {
@@ -30,9 +31,8 @@ int OpenInputSource(InputSource& in, const std::string& scriptPath, const std::s
 }
 
 void StartWatching(InputSource& in) {
-    if (in.replay.gameVersion != WANDFIRE_VERSION)
-        std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
-                     in.replay.gameVersion.c_str());
+    if (const std::string other = OtherVersionWarning(in.replay); !other.empty())
+        std::fprintf(stderr, "wandfire: %s\n", other.c_str());
     BeginWatching(in.replay, in.cursor);
     in.watching = 1;
 }

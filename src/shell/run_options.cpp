@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/platform.h"
+#include "shell/replay_format.h"
+
 namespace {
 
 int ParseIntList(const std::string& text, std::vector<int>& out) {
@@ -30,7 +33,7 @@ int Fail(const std::string& message) {
 
 // What the command line says beyond the options' own fields, checked once it is parsed.
 struct ParsedFlags {
-    std::string dumpAt, quickStart;
+    std::string dumpAt, quickStart, screenshotAt, detail;
     int seed = 0;
     bool seedGiven = false, windowed = false, fullscreen = false, dumpTexts = false, verify = false;
     bool noMiss = false, benchmark = false;
@@ -46,6 +49,8 @@ int CheckOptions(const ParsedFlags& f, int hasWindow, RunOptions& options) {
     options.verify = f.verify;
     if (f.windowed) options.windowed = 1;
     options.benchmark = f.benchmark ? 1 : 0;
+    if (!f.detail.empty())
+        options.detail = f.detail == "auto" ? DETAIL_AUTO : f.detail == "high" ? DETAIL_HIGH : DETAIL_LOW;
     if (f.fullscreen) options.windowed = 0;
     options.noMiss = f.noMiss ? 1 : 0;
     if (f.noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))
@@ -72,9 +77,15 @@ int CheckOptions(const ParsedFlags& f, int hasWindow, RunOptions& options) {
         options.quickLoadout = v[1];
         options.quickPractice = v[2];
     }
-    if (!options.screenshotPath.empty() || options.screenshotAt >= 0) {
+    if (!f.screenshotAt.empty()) {
+        if (!ParseIntList(f.screenshotAt, options.screenshotAt))
+            return Fail("--screenshot-at: expected frame numbers such as 100 or 100,200");
+        for (int frame : options.screenshotAt)
+            if (frame < 0) return Fail("--screenshot-at: frame " + std::to_string(frame) + " is negative; frames count from 0");
+    }
+    if (!options.screenshotPath.empty() || !options.screenshotAt.empty()) {
         if (!hasWindow) return Fail("--screenshot: the headless runner draws nothing to save");
-        if (options.screenshotPath.empty() || options.screenshotAt < 0)
+        if (options.screenshotPath.empty() || options.screenshotAt.empty())
             return Fail("--screenshot and --screenshot-at go together");
     }
     return 0;
@@ -95,8 +106,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     app.add_option("--dump-at", f.dumpAt, "main-loop frames after which to dump, e.g. 100,200");
     app.add_option("--quick-start", f.quickStart, "start a game at once: level 0-2, loadout 0-1, practice 0-3");
     app.add_option("--screenshot", options.screenshotPath, "write the screen to this PNG file");
-    app.add_option("--screenshot-at", options.screenshotAt, "main-loop frame after which to take the screenshot")
-        ->check(CLI::Range(0, 1000000000));
+    app.add_option("--screenshot-at", f.screenshotAt,
+                   "main-loop frames after which to take the screenshot, e.g. 100 or 100,200 (one file each)");
     auto* windowedFlag = app.add_flag("--windowed", f.windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", f.fullscreen, "start full screen without asking");
     windowedFlag->excludes(fullscreenFlag);
@@ -116,8 +127,15 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
                      "testing aid: nothing hits the ship, so random play reaches the bosses and the ending");
     app.add_flag("--benchmark", f.benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    app.add_option("--detail", f.detail, "detail of the 3D background: auto (low on software GL), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
+    app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
+                         "print the game version (the one written into replays) and exit");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return 1;
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
         return 1;
@@ -126,4 +144,12 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     }
     f.seedGiven = seedOption->count() > 0;
     return CheckOptions(f, hasWindow, options);
+}
+
+std::string ScreenshotPathAt(const RunOptions& options, const std::string& path, int frame) {
+    if (options.screenshotAt.size() <= 1) return path;
+    const size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(frame) + path.substr(dot);
 }
