@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,8 @@ std::string DefaultScoresText() {
 
 TEST(Watching, AnUnexpectedExitWhileWatchingSavesThePlayersScoresNotTheReplays) {
     const Replay replay = FullGameClearingStageOne();
-    const std::string path = MakeTempDir() + "/hiscore.dat";
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/hiscore.dat";
     EXPECT_EXIT(
         {
             PlatformConfig config;
@@ -67,6 +69,7 @@ TEST(Watching, AnUnexpectedExitWhileWatchingSavesThePlayersScoresNotTheReplays) 
         },
         ::testing::ExitedWithCode(1), "saving the high scores");
     EXPECT_EQ(ReadTextFile(path), DefaultScoresText()) << "watching the replay changed hiscore.dat";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Watching, EndingTheWatchGivesThePlayersSessionBack) {

@@ -11,6 +11,7 @@
 #include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/scenes.h"
+#include "shell/session_snapshot.h"
 #include "menus/program_settings.h"
 #include "shell/state_hash.h"
 
@@ -81,7 +82,7 @@ void EndWatching() {
     if (!playerSession) return;
     session = *playerSession;
     playerSession.reset();
-    for (int track = 1; track < 7; track++) StopSound(MusicTable[track]);
+    FollowSessionMusic();
 }
 
 int WatchingReplay() { return playerSession != nullptr; }

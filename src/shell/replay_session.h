@@ -47,8 +47,8 @@ struct ReplayCursor {
 // 2's curve span, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force in that
 // session, so a retry within the replay stays reproducible.
 void BeginWatching(const Replay& replay, ReplayCursor& cursor);
-// The player's session back as it was (at the title when watching began there); the stage and
-// ending music stops. Nothing when no replay is being watched.
+// The player's session back as it was (at the title when watching began there), with its music
+// (FollowSessionMusic): the replay's stage or ending music stops. Nothing when no replay is being watched.
 void EndWatching();
 // 1 while a replay plays in the session.
 int WatchingReplay();
