@@ -235,6 +235,7 @@ const std::set<std::string> NOT_GAME_STATE = {
 // among writable data because their pointers are relocated at load time.
 const std::set<std::string> CONSTANT_TABLES = {
     "RunAttackPattern()::PATTERNS", "(anonymous namespace)::SCENES", "DrawStageTexts()::TITLES",
+    "ReadGameSettings()::SECTIONS",
     "(anonymous namespace)::BOMB_NAMES", "(anonymous namespace)::LEVEL_NAMES", "(anonymous namespace)::CONTROL_LINES",
     "(anonymous namespace)::ENTRY_TEXTS", "(anonymous namespace)::LOADOUT_LINES",
     "(anonymous namespace)::MAIN_ENTRY_TEXTS", "(anonymous namespace)::STAGE_NAMES",
