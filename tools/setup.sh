@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl-dev
       libfontconfig-dev libx11-dev libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev
-      nlohmann-json3-dev libcli11-dev libglm-dev
+      nlohmann-json3-dev libcli11-dev libglm-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-aoyagi-kouzan-t fonts-ipafont-gothic
       xvfb xauth x11-utils xdotool imagemagick time gettext python3

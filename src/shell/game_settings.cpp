@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "common/player_name.h"
 #include "shell/user_paths.h"
 
 namespace {
@@ -89,6 +90,20 @@ void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
     }
 }
 
+// [board]: where replays are sent and under which name. Nothing is sent without both.
+void ReadBoard(Settings& settings, const SettingEntry& e, GameSettings& out) {
+    std::string value, error;
+    if (e.key == "url") {
+        if (CheckBoardUrl(e.value, value, error) != 0) WarnAboutSetting(settings, e, "url: " + error + " (ignored)");
+        else out.board.url = value;
+    } else if (e.key == "name") {
+        if (CheckPlayerName(e.value, value, error) != 0) WarnAboutSetting(settings, e, "name: " + error + " (ignored)");
+        else out.board.name = value;
+    } else {
+        WarnAboutSetting(settings, e, "unknown setting '" + e.key + "' in [board] (ignored)");
+    }
+}
+
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
@@ -97,6 +112,7 @@ void ReadGameSettings(Settings& settings, GameSettings& out) {
         else if (e.section == "window") ReadWindow(settings, e, out);
         else if (e.section == "keys") ReadBinding(settings, e, 0, out);
         else if (e.section == "pad") ReadPad(settings, e, out);
+        else if (e.section == "board") ReadBoard(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");
         else WarnAboutSetting(settings, e, "unknown section [" + e.section + "] (ignored)");
     }

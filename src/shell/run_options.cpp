@@ -72,6 +72,15 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     bool benchmark = false;
     app.add_flag("--benchmark", benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    auto* submitOption = app.add_option("--submit", options.submitPath,
+                                        "send this replay to the score board, wait for its verdict and exit "
+                                        "(0 verified, 1 rejected, 3 board not reached, 4 no verdict in time)");
+    auto* boardOption =
+        app.add_option("--board", options.boardUrl, "with --submit: the board's address (default: [board] url in the settings)");
+    auto* nameOption =
+        app.add_option("--name", options.boardName, "with --submit: the player name (default: [board] name in the settings)");
+    auto* waitOption = app.add_option("--wait", options.submitWaitSeconds, "with --submit: seconds to wait for the verdict (600)")
+                           ->check(CLI::Range(1, 86400));
     app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
                          "print the game version (the one written into replays) and exit");
     try {
@@ -84,6 +93,19 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         return 1;
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
+    }
+    if (options.submitPath.empty()) {
+        for (const CLI::Option* o : {boardOption, nameOption, waitOption})
+            if (o->count()) return Fail(o->get_name() + " goes with --submit FILE");
+    } else {
+        // Sending plays nothing: the options of a game have no place beside it.
+        for (const CLI::Option* o : app.get_options()) {
+            const std::string name = o->get_name();
+            if (o->count() && o != submitOption && o != boardOption && o != nameOption && o != waitOption &&
+                name != "--config")
+                return Fail("--submit sends a replay and plays nothing: " + name +
+                            " has no place beside it (it takes --board, --name, --wait and --config)");
+        }
     }
     if (*seedOption) {
         options.seedSet = 1;

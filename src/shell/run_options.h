@@ -26,6 +26,10 @@ struct RunOptions {
     std::string configPath;         // --config: the settings file instead of the one in the config folder
     int noMiss = 0;                 // headless runner only: --no-miss, nothing hits the ship (testing aid)
     int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
+    std::string submitPath;         // --submit: send this replay to the score board, wait for the verdict, exit
+    std::string boardUrl;           // --board: the board to send to instead of the settings' one
+    std::string boardName;          // --name: the player name to send under instead of the settings' one
+    int submitWaitSeconds = 600;    // --wait: how long --submit waits for the verdict
 };
 
 // Parses argv. Returns 0 to go on, 1 when help or the version was printed (exit 0), 2 after
