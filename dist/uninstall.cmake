@@ -1,6 +1,7 @@
 # cmake -DMANIFEST=build/install_manifest.txt -P dist/uninstall.cmake
 # Removes every file the last install listed in its manifest, then the game's own folders that are
-# left empty (the data folder and below); shared folders such as share/applications stay.
+# left empty (the data and documentation folders and below); shared folders such as
+# share/applications stay.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} does not exist (run the install first)")
 endif()
@@ -12,7 +13,7 @@ foreach(f IN LISTS files)
     file(REMOVE "${f}")
   endif()
   get_filename_component(dir "${f}" DIRECTORY)
-  while(dir MATCHES "/games/wandfire(/|$)")
+  while(dir MATCHES "/(games|doc)/wandfire(/|$)")
     list(APPEND folders "${dir}")
     get_filename_component(dir "${dir}" DIRECTORY)
   endwhile()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "play/play_state.h"
+#include "play/text_catalogue.h"
 #include "shell/data_location.h"
 #include "shell/hiscore_file.h"
 #include "shell/user_paths.h"
@@ -107,6 +108,26 @@ TEST(DataLocation, InstalledDataWithoutAPlayerFolderKeepsNoScores) {
     DataLocation found = l.Find("", "");
     ASSERT_EQ(found.found, 1);
     EXPECT_EQ(found.hiscorePath, "");
+}
+
+TEST(DataLocation, TheEnglishCatalogueIsTheProgramsWhateverDataFolderIsGiven) {
+    // --data with a folder holding only the material lost the English texts.
+    Layout l;
+    const std::string other = l.root + "/other";
+    l.Material(other);
+    const auto catalogue = [](const std::string& dir) {
+        MakeDirectories(dir + "/locale/en/LC_MESSAGES");
+        WriteTextFile(dir + "/" + ENGLISH_CATALOGUE_PATH, "mo");
+        return dir + "/" + ENGLISH_CATALOGUE_PATH;
+    };
+    // Nowhere yet: the given folder's place is named.
+    EXPECT_EQ(FindEnglishCatalogue(l.exe, l.installed, other), other + "/" + ENGLISH_CATALOGUE_PATH);
+    const std::string given = catalogue(other);
+    EXPECT_EQ(FindEnglishCatalogue(l.exe, l.installed, other), given) << "a data folder may carry its own";
+    const std::string installed = catalogue(l.installed);
+    EXPECT_EQ(FindEnglishCatalogue(l.exe, l.installed, other), installed);
+    const std::string build = catalogue(l.buildData);
+    EXPECT_EQ(FindEnglishCatalogue(l.exe, l.installed, other), build) << "the build tree's comes first";
 }
 
 // The player's folder does not exist until the first write makes it; the scores then read back.

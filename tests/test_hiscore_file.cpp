@@ -172,3 +172,68 @@ TEST(HiscoreFile, StaleTemporariesOfAnInterruptedSaveAreRemovedAndNothingElse) {
     EXPECT_EQ(CountEntries(dir), 8 + 2);
     for (const char* name : kept) EXPECT_EQ(ReadTextFile(dir + "/" + name), "1\n") << name;
 }
+
+TEST(HiscoreFile, AnythingButARegularFileIsNeitherWaitedOnNorReplaced) {
+    // A FIFO named hiscore.dat, or a link to /dev/zero, hung the game at start-up.
+    HangGuard guard(20);
+    const std::string dir = MakeTempDir();
+    const std::string fifo = dir + "/fifo.dat", zero = dir + "/zero.dat", folder = dir + "/folder.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const int values[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const std::string& path : {fifo, zero, folder}) {
+        SetState(values);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadHiscoreFileAt(path.c_str()), 0) << path;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hiscore[0], 0) << path << ": the defaults";
+        EXPECT_EQ(practiceBest[2][0], -1) << path;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        SetState(values);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WriteHiscoreFileAt(path.c_str()), -1) << path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos) << path;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left in place";
+    ASSERT_EQ(lstat(zero.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left in place";
+    EXPECT_EQ(CountEntries(dir), 3) << "no temporary file left";
+}
+
+TEST(HiscoreFile, ALinkIsKeptAndTheFileItNamesIsReplacedKeepingItsMode) {
+    // A linked or read-only hiscore.dat was quietly replaced by a new file of the default mode.
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(mkdir((dir + "/kept").c_str(), 0755), 0);
+    const std::string target = dir + "/kept/scores", link = dir + "/hiscore.dat";
+    WriteTextFile(target, "1\n");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("kept/scores", link.c_str()), 0);    // relative, as a player would make it
+    const int values[12] = {5, 0, 0, 0, -1, -1, 0, -1, -1, 0, -1, -1};
+    SetState(values);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(WriteHiscoreFileAt(link.c_str()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(ReadTextFile(target).substr(0, 2), "5\n") << "the scores went into the file it names";
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(said.find("link"), std::string::npos) << said;
+    EXPECT_NE(said.find("kept/scores"), std::string::npos) << said;
+
+    // A read-only file: the scores are saved, the file stays read-only, and the player is told.
+    const std::string readOnly = dir + "/readonly.dat";
+    WriteTextFile(readOnly, "1\n");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(WriteHiscoreFileAt(readOnly.c_str()), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
+    ASSERT_EQ(stat(readOnly.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadTextFile(readOnly).substr(0, 2), "5\n");
+    EXPECT_EQ(CountEntries(dir), 3);
+}

@@ -1,5 +1,7 @@
 // Key scripts: which keys each frame holds, and the errors for malformed lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "shell/key_script.h"
@@ -74,6 +76,28 @@ TEST(KeyScript, UnreadableFileIsAnError) {
     error.clear();
     EXPECT_NE(LoadKeyScript(dir, script, error), 0);
     EXPECT_NE(error.find(dir), std::string::npos);
+}
+
+TEST(KeyScript, OnlyARegularFileOfBoundedSizeIsRead) {
+    // --script /dev/zero ended in std::bad_alloc, and a FIFO hung the start.
+    HangGuard guard(20);
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    const std::string huge = dir + "/huge.txt";
+    WriteTextFile(huge, "1 Z\n");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(KEY_SCRIPT_MAX_BYTES) + 1), 0);   // sparse: no disk used
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {{"/dev/zero", "not a regular file"}, {dir + "/fifo", "not a regular file"},
+                 {huge, "larger than"}, {dir, "folder"}};
+    for (const auto& c : cases) {
+        KeyScript script;
+        std::string error;
+        EXPECT_NE(LoadKeyScript(c.path, script, error), 0) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST(KeyScript, FocusOutLosesTheFocusOnceAtTheStartOfItsLine) {

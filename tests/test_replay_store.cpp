@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "shell/replay_check.h"
 #include "shell/replay_format.h"
 #include "shell/replay_store.h"
 #include "test_support.h"
@@ -105,6 +110,67 @@ TEST(ReplayStore, KeepsTheTwentyMostRecentAndTheBestOfEachKind) {
     const std::string a = SaveReplayToDir(dir, Sample(2, 0, 1, 5000), error);
     const std::string b = SaveReplayToDir(dir, Sample(2, 0, 1, 5000), error);
     EXPECT_NE(a, b);
+}
+
+TEST(ReplayStore, PruningWaitsOnNoFileAndRemovesWhatKilledSavesLeft) {
+    // A FIFO named *.wfr hung the end of every game; .wfr-partial-* files of killed saves stayed for good.
+    HangGuard guard(20);
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(mkfifo((dir + "/fifo.wfr").c_str(), 0644), 0);
+    WriteTextFile(dir + "/.wfr-partial-old123", "half a replay");
+    WriteTextFile(dir + "/.wfr-partial-new456", "a save in progress");
+    const struct timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes((dir + "/.wfr-partial-old123").c_str(), old), 0);
+    std::string error;
+    ASSERT_NE(SaveReplayToDir(dir, Sample(0, 0, 1, 1000), error), "") << error;
+    struct stat st;
+    EXPECT_NE(lstat((dir + "/.wfr-partial-old123").c_str(), &st), 0) << "an hour-old partial save is removed";
+    EXPECT_EQ(lstat((dir + "/.wfr-partial-new456").c_str(), &st), 0) << "a save that may be running is not";
+    ASSERT_EQ(lstat((dir + "/fifo.wfr").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    Replay replay;
+    EXPECT_EQ(LoadReplayFile(dir + "/fifo.wfr", replay, error), -1);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+TEST(ReplayStore, TheBestAreRankedByTheRecordedScoreNeverByAFilesClaim) {
+    // A replay whose header claimed 99,999,999 was kept as the best, and the real best deleted.
+    const std::string dir = MakeTempDir();
+    std::string error;
+    const std::string best = SaveReplayToDir(dir, Sample(1, 0, 5000, 1000), error);
+    // An old game of the same level, its header changed afterwards to claim a huge score.
+    const std::string tampered = SaveReplayToDir(dir, Sample(1, 0, 10, 1001), error);
+    Replay claim = Sample(1, 0, 99999999, 1001);
+    ASSERT_EQ(WriteReplayFile(tampered, claim, error), 0);
+    // A replay copied in from elsewhere, claiming the same.
+    ASSERT_EQ(WriteReplayFile(dir + "/copied.wfr", Sample(1, 0, 99999999, 900), error), 0);
+    for (int i = 0; i < 25; i++) ASSERT_NE(SaveReplayToDir(dir, Sample(0, 0, i, 2000 + i), error), "") << error;
+    const std::set<std::string> left = Files(dir);
+    EXPECT_TRUE(left.count(best.substr(dir.size() + 1))) << "the real best NORMAL game is kept";
+    EXPECT_TRUE(left.count(tampered.substr(dir.size() + 1))) << "a changed replay is not the game's to delete";
+    EXPECT_TRUE(left.count("copied.wfr")) << "nor one copied in";
+    EXPECT_EQ(left.size(), 20u + 3u);
+}
+
+TEST(ReplayCheck, TheHeadersFinalScoreAndStageMustBeThoseOfThePlayedEnd) {
+    Replay r = Sample(0, 0, 136072, 1);
+    r.finalStage = 1;
+    EXPECT_EQ(ReplayClaimMismatch(r, 136072, 1), "");
+    EXPECT_EQ(ReplayClaimMismatch(r, 136072, 0), "") << "a game that ended off the stages counts as stage 1";
+    r.finalScore = 99999999;
+    r.finalStage = 3;
+    EXPECT_EQ(ReplayClaimMismatch(r, 136072, 1),
+              "the replay claims a final score of 99,999,999 at stage 3, but its game ends with 136,072 at stage 1");
+    r.finalScore = 136072;
+    EXPECT_NE(ReplayClaimMismatch(r, 136072, 1), "") << "the stage alone";
+}
+
+TEST(ReplayCheck, AnotherVersionIsNamedShortAndEscaped) {
+    Replay r = Sample(0, 0, 1, 1);
+    EXPECT_EQ(OtherVersionWarning(r), "");
+    r.gameVersion = "0.9\x1b[2J\x1b]0;owned\x07";
+    const std::string said = OtherVersionWarning(r);
+    EXPECT_NE(said.find("version 0.9\\x1B[2J\\x1B]0;owned\\x07;"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The settings file: its lines, the lookups, the settings they set, and one warning per line the
 // game cannot use, naming the file and the line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "shell/game_settings.h"
 #include "shell/settings_file.h"
@@ -39,7 +43,8 @@ TEST(SettingsFile, LookupBySectionAndKeyInAnyCaseTheLastOneWinning) {
 
 TEST(SettingsFile, TheExampleFileIsReadWithoutWarningsAndSetsTheDefaults) {
     Settings s;
-    ASSERT_EQ(LoadSettingsFile(WF_SOURCE_DIR "/wandfire.example.ini", s), 0);
+    std::string error;
+    ASSERT_EQ(LoadSettingsFile(WF_SOURCE_DIR "/wandfire.example.ini", s, error), 0) << error;
     GameSettings out;
     ReadGameSettings(s, out);
     EXPECT_TRUE(s.warnings.empty()) << Warnings(s);
@@ -83,7 +88,6 @@ TEST(SettingsFile, EachUnusableLineGivesOneWarningNamingFileAndLine) {
         {"= Z\n", "expected 'name = value'"},
         {"shot = Zed\n", "unknown key name 'Zed'"},
         {"fire = Z\n", "unknown setting 'fire'"},
-        {"[sound]\nvolume = 3\n", "unknown section [sound]"},
         {"[window]\nscaling = blurry\n", "scaling: expected smooth (linear) or sharp (nearest), got 'blurry'"},
         {"[window]\nintegerscale = yes\n", "unknown setting 'integerscale' in [window]"},
         {"[window]\ninteger_scale = maybe\n", "integer_scale: expected yes or no"},
@@ -122,6 +126,68 @@ TEST(SettingsFile, TheBoardIsSetOnlyByTheFileAndOnlyWithAUsableAddressAndName) {
     EXPECT_EQ(s.warnings.size(), 2u) << Warnings(s);
     EXPECT_EQ(out.board.url, "http://board.example") << "a bad line leaves the good one";
     EXPECT_EQ(out.board.name, "");
+}
+
+TEST(SettingsFile, WarningsComeInLineOrderAndAnUnknownSectionIsNamedAtItsHeader) {
+    // The file's own faults were all listed before those of its values (line 5 before line 2), and
+    // each key under [nosuch] was blamed on its own line instead of the header.
+    Settings s;
+    Read("[keys]\nshot = Zed\n[nosuch]\na = 1\njust words\nb = 2\n[window]\nstart = maybe\n[keys\n", s);
+    ASSERT_EQ(s.warnings.size(), 5u) << Warnings(s);
+    const char* expected[] = {"my.ini:2: unknown key name 'Zed'", "my.ini:3: unknown section [nosuch]",
+                              "my.ini:5: expected 'name = value'", "my.ini:8: start: expected",
+                              "my.ini:9: expected a section header"};
+    for (size_t i = 0; i < 5; i++) EXPECT_EQ(s.warnings[i].rfind(expected[i], 0), 0u) << Warnings(s);
+    EXPECT_EQ(s.warningCount, 5);
+}
+
+TEST(SettingsFile, WarningsAreCappedAndQuoteShortEscapedText) {
+    // A 100 MB file of bad lines took 4.9 GB and printed 35 million warnings, escape codes and all.
+    std::string text = "[window]\nstart = \x1b]0;owned\x07\x1b[2J" + std::string(500, 'w') + "\n";
+    text += std::string("[keys]\nshot = Z\0Q\n", 18);
+    for (int i = 0; i < 1000; i++) text += "bad line " + std::to_string(i) + "\n";
+    Settings s;
+    Read(text, s);
+    EXPECT_EQ(s.warnings.size(), SETTINGS_WARNINGS_KEPT);
+    EXPECT_EQ(s.warningCount, 1002);
+    EXPECT_EQ(s.warnings[0].rfind("my.ini:2: start: expected", 0), 0u) << s.warnings[0];
+    EXPECT_NE(s.warnings[0].find("'\\x1B]0;owned\\x07\\x1B[2Jwww"), std::string::npos) << s.warnings[0];
+    EXPECT_NE(s.warnings[1].find("Z\\x00Q"), std::string::npos) << "a NUL is shown, not a cut: " << s.warnings[1];
+    for (const std::string& w : s.warnings) {
+        EXPECT_LT(w.size(), 200u) << w;
+        for (char c : w) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << w;
+    }
+    testing::internal::CaptureStderr();
+    PrintSettingWarnings(s);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("my.ini: 982 more warnings not shown"), std::string::npos) << printed;
+}
+
+TEST(SettingsFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    HangGuard guard(20);
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(mkfifo((dir + "/fifo.ini").c_str(), 0644), 0);
+    const std::string huge = dir + "/huge.ini";
+    WriteTextFile(huge, "[window]\n");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(SETTINGS_MAX_BYTES) + 1), 0);
+    for (const std::string& path : {std::string("/dev/zero"), dir + "/fifo.ini", huge}) {
+        GameSettings out;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGameSettings(path, out), -1) << path;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST(SettingsFile, KeysPastTheEighthOfAnActionAreNamed) {
+    Settings s;
+    GameSettings out = Read("[keys]\nshot = A, B, C, D, E, F, G, H, I, J\n", s);
+    EXPECT_EQ(out.bindings.actions[ACTION_SHOT].keyCount, MAX_BOUND);
+    ASSERT_EQ(s.warnings.size(), 1u) << Warnings(s);
+    EXPECT_NE(s.warnings[0].find("my.ini:2: only the first 8 keys of an action count: 'I, J' ignored"),
+              std::string::npos)
+        << s.warnings[0];
 }
 
 TEST(SettingsFile, BindingListsReplaceTheDefaultKeepItWhenNothingIsUsableOrUnbindWithNone) {

@@ -162,6 +162,39 @@ TEST_F(CatalogueTest, DamagedOrForeignCataloguesAreRefusedWithAReason) {
     EXPECT_NE(std::string(error).find("No such file"), std::string::npos) << error;
 }
 
+TEST_F(CatalogueTest, ATranslationIsUsedOnlyWithTheConversionsOfItsOriginal) {
+    // An en.mo that turned "%d" into "%s...%n" crashed the continue screen inside vsnprintf.
+    struct Case {
+        const char* original;
+        const char* translation;
+        bool used;
+    } cases[] = {
+        {"\x8e\x63\x82\xe8: %d", "Left: %d", true},
+        {"\x83\x7c: %d", "%s and %n", false},
+        {"A:%8d", "A: %d", true},                  // flags, width and precision may change
+        {"B(%1d): %6d", "B(x%d): %-6.3d", true},
+        {"C %d %s", "C %s %d", false},             // the order counts
+        {"D %d", "D %ld", false},
+        {"E %d", "E %d %d", false},
+        {"F %d", "F %1$d", false},
+        {"G %d", "G %*d", false},
+        {"H", "100%", false},                      // a plain text may not become a format either
+        {"I", "100%%", true},
+        {"J %u", "J %x", true},                    // the same argument
+        {"K %d", "K %m", false},
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Case& c : cases) pairs.push_back({c.original, c.translation});
+    ASSERT_EQ(LoadFromBytes(MoFile("CP932", pairs)), 0);
+    gameLanguage = LANGUAGE_ENGLISH;
+    int refused = 0;
+    for (const Case& c : cases) {
+        EXPECT_STREQ(Tr(c.original), c.used ? c.translation : c.original) << c.original << " -> " << c.translation;
+        refused += !c.used;
+    }
+    EXPECT_EQ(CatalogueUnsafeCount(), refused);
+}
+
 TEST(WordWrap, BreaksAtSpacesAndSplitsOnlyOverlongWords) {
     struct Case {
         const char* text;

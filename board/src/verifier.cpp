@@ -59,10 +59,7 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 }
 
 // Everything between fork and exec is a system call: the board has other threads.
-[[noreturn]] void ChildSide(const ChildSpec& spec, char* const* argv, char* const* env, int errFd, pid_t parent) {
-    setsid();
-    const int devnull = open("/dev/null", O_RDWR);
-    if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(devnull, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
+[[noreturn]] void RunnerSide(const ChildSpec& spec, char* const* argv, char* const* env, pid_t guard) {
     if (close_range(3, ~0U, 0) != 0)
         for (int fd = 3; fd < 4096; fd++) close(fd);
     struct rlimit limit;
@@ -75,16 +72,14 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     setrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = limit.rlim_max = 256;
     setrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max = 0;
-    setrlimit(RLIMIT_CORE, &limit);
     if (spec.dropToNobody && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
         static const char message[] = "cannot become nobody\n";
         (void)!write(2, message, sizeof message - 1);
         _exit(127);
     }
-    // Set after the change of user, which clears it; a parent already gone is caught by the check.
+    // Set after the change of user, which clears it; a guard already gone is caught by the check.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
+    if (getppid() != guard) _exit(127);
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     if (chdir(spec.cwd.c_str()) != 0) _exit(127);
     execve(argv[0], argv, env);
@@ -93,21 +88,68 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     _exit(127);
 }
 
+// The guard: a process of the board's own between the board and the runner, leader of a process
+// group that holds the runner and everything the sandbox starts. It watches the read end of a pipe
+// that only the board holds open for writing; when the board dies, even by kill -9, the pipe hangs
+// up and the guard kills the whole group. bubblewrap's --die-with-parent alone leaves a gap while
+// the sandbox starts (its inner process sets its parent-death signal only after the outer one may
+// already be gone), and a board killed in that gap left a runner playing on.
+// When the runner ends, the guard ends the same way, so the board sees the runner's own status;
+// the board's wait on the guard counts the CPU time of everything the guard waited for.
+[[noreturn]] void GuardSide(const ChildSpec& spec, char* const* argv, char* const* env, int errFd, int lifeline) {
+    setsid();
+    const int devnull = open("/dev/null", O_RDWR);
+    if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(devnull, 1) < 0 || dup2(errFd, 2) < 0 || dup2(lifeline, 3) < 0)
+        _exit(127);
+    if (close_range(4, ~0U, 0) != 0)
+        for (int fd = 4; fd < 4096; fd++) close(fd);
+    struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // the runner's and the guard's own, when it ends the runner's way
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const pid_t guard = getpid();
+    const pid_t runner = fork();
+    if (runner == 0) RunnerSide(spec, argv, env, guard);
+    dup2(0, 2);  // only the runner's side holds the error pipe: the board reads it to its end
+    if (runner < 0) _exit(127);
+    for (;;) {
+        struct pollfd p = {3, POLLIN, 0};
+        const int ready = poll(&p, 1, 100);
+        int status = 0;
+        if (waitpid(runner, &status, WNOHANG) == runner) {
+            if (WIFSIGNALED(status)) {
+                signal(WTERMSIG(status), SIG_DFL);
+                kill(guard, WTERMSIG(status));
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+        }
+        if (ready > 0) kill(0, SIGKILL);  // the board never writes: this is its end
+    }
+}
+
 ChildRun RunChild(ChildSpec spec, const std::atomic<bool>* stop) {
     ChildRun run;
     std::vector<char*> argv = CStrings(spec.argv), env = CStrings(spec.env);
-    int pipeFds[2];
+    int pipeFds[2], lifeline[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         run.stderrText = std::string("pipe: ") + std::strerror(errno);
         return run;
     }
+    if (pipe2(lifeline, O_CLOEXEC) != 0) {
+        run.stderrText = std::string("pipe: ") + std::strerror(errno);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return run;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid == 0) ChildSide(spec, argv.data(), env.data(), pipeFds[1], parent);
+    if (pid == 0) GuardSide(spec, argv.data(), env.data(), pipeFds[1], lifeline[0]);
     close(pipeFds[1]);
+    close(lifeline[0]);
     if (pid < 0) {
         close(pipeFds[0]);
+        close(lifeline[1]);
         run.stderrText = std::string("fork: ") + std::strerror(errno);
         return run;
     }
@@ -151,6 +193,7 @@ ChildRun RunChild(ChildSpec spec, const std::atomic<bool>* stop) {
     }
     if (!done) wait4(pid, &run.status, 0, &usage);
     close(pipeFds[0]);
+    close(lifeline[1]);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -421,8 +464,11 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
                                                  "--verify", "--dump", scratch + "/dump.json", "--replay-dir",
                                                  scratch + "/replays"};
     if (c.sandbox == Sandbox::BWRAP) {
+        // No --new-session: the sandbox stays in the guard's process group, which the guard and the
+        // board kill as a whole; the guard's own setsid already left any terminal behind, and the
+        // child's descriptors are /dev/null and a pipe.
         spec.argv = {c.bwrap, "--unshare-all", "--unshare-user", "--uid", std::to_string(NOBODY), "--gid",
-                     std::to_string(NOBODY), "--die-with-parent", "--new-session", "--cap-drop", "ALL"};
+                     std::to_string(NOBODY), "--die-with-parent", "--cap-drop", "ALL"};
         AddSystemFolders(spec.argv);
         spec.argv.insert(spec.argv.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--ro-bind", c.runner,
                                            c.runner, "--ro-bind", c.material, c.material});
@@ -461,12 +507,17 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
                               std::to_string(claims.frameCount) + " frames)");
         else if (signal)
             result = Rejected(std::string("the runner crashed playing this replay (") + strsignal(signal) + ")");
-        else if (exitCode == 0) {
+        else if (exitCode == 0 || (exitCode == 1 && desync.empty() &&
+                                   run.stderrText.find("the replay claims ") != std::string::npos)) {
+            // The runner also refuses a header whose final score or stage the keys do not play to;
+            // its final state is written all the same, and the board names the difference itself.
             std::ifstream in(scratch + "/dump.json");
             std::string line, last;
             while (std::getline(in, line))
                 if (!line.empty()) last = line;
             result = last.empty() ? Failed("the runner wrote no final state") : JudgeFinalState(last, claims);
+            if (exitCode != 0 && result.outcome == Outcome::VERIFIED)
+                result = Rejected(Tame(Unprefixed(LineWith(run.stderrText, "the replay claims "))));
         } else if (exitCode == 1 && !desync.empty()) {
             result = Rejected(Tame(desync.substr(desync.find("desync at frame "))));
         } else if (exitCode == 2 && run.stderrText.find("replay.wfr: ") != std::string::npos) {

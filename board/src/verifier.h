@@ -7,7 +7,9 @@
 //     processes and no capabilities; without it, a board started as root runs the child as nobody;
 //   - resource limits: CPU time in proportion to the replay's frame count, address space, file size,
 //     open files and no core file; a wall-clock limit kills the child's whole process group;
-//   - the child dies with its parent, so a board killed mid-verification leaves no runner behind.
+//   - a guard process between board and child kills the child's whole process group when the board
+//     dies, even by kill -9 as the sandbox starts, so a board killed mid-verification leaves no runner
+//     behind.
 // The verdict takes score, stage, level, loadout, practice stage and frames from the runner's final
 // state dump, never from the file, and rejects a file whose claims differ from what was played.
 #pragma once

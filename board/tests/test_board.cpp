@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -196,6 +198,58 @@ TEST(Limits, ALeaseOutlastsTheWallClockLimit) {
                 EXPECT_GT(leaseSeconds, WallLimitSeconds(limits, frames)) << floor << " " << base << " " << frames;
                 EXPECT_GE(CpuLimitSeconds(limits, frames), base + frames / (60 * floor));
             }
+}
+
+// A board killed at any moment of a verification, the sandbox's start included, leaves nothing of
+// the runner running. The runner here is a script that waits; the kills come 0 to 24 ms after the
+// start, where a sandbox relying on its own parent-death signal alone left runners behind.
+TEST(Verifier, NoRunnerOutlivesAKilledBoard) {
+    const std::string root = (std::filesystem::temp_directory_path() / ("wf-guard-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(root + "/material");
+    {
+        std::ofstream script(root + "/runner");
+        script << "#!/bin/sh\nsleep 30\n";
+    }
+    std::filesystem::permissions(root + "/runner", std::filesystem::perms::owner_all);
+    VerifierConfig config;
+    config.runner = root + "/runner";
+    config.material = root + "/material";
+    config.scratchRoot = root + "/scratch";
+    config.gameVersion = "1.0";
+    std::string error;
+    ASSERT_EQ(PrepareVerifier(config, error), 0) << error;
+    ReplayHeader claims;
+    claims.gameVersion = "1.0";
+    claims.frameCount = 60;
+    auto left = [&] {
+        std::vector<pid_t> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (ReadFile("/proc/" + pid + "/cmdline").find(config.scratchRoot) != std::string::npos)
+                found.push_back(std::atoi(pid.c_str()));
+        }
+        return found;
+    };
+    for (int i = 0; i < 25; i++) {
+        const pid_t boardPid = fork();
+        if (boardPid == 0) {
+            VerifyReplay(config, "replay", claims);
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(i) * 1000);
+        kill(boardPid, SIGKILL);
+        waitpid(boardPid, nullptr, 0);
+    }
+    std::vector<pid_t> survivors = left();
+    for (int wait = 0; wait < 100 && !survivors.empty(); wait++) {
+        usleep(100000);
+        survivors = left();
+    }
+    EXPECT_TRUE(survivors.empty()) << survivors.size() << " runner processes outlived their board";
+    for (pid_t pid : survivors) kill(pid, SIGKILL);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 TEST(RateLimit, BurstThenOneTokenAtATime) {

@@ -5,13 +5,14 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "play/language.h"
+#include "play/regular_file.h"
 
 const char ENGLISH_CATALOGUE_PATH[] = "locale/en/LC_MESSAGES/wandfire.mo";
 
@@ -27,6 +28,7 @@ struct Entry {
 struct Catalogue {
     std::vector<char> bytes;        // the whole file, every string NUL-terminated inside it
     std::vector<Entry> entries;     // sorted by original, bytewise
+    int unsafe = 0;                 // translations left out: their printf arguments differ from the original's
 };
 
 Catalogue catalogue;
@@ -58,15 +60,50 @@ struct MoReader {
     }
 };
 
-int ReadFile(const char* path, std::vector<char>& out) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
-    char block[4096];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) out.insert(out.end(), block, block + got);
-    const int failed = std::ferror(file);
-    std::fclose(file);
-    return failed ? -1 : 0;
+// The argument kinds a printf format takes, one letter each ('*' for a width or precision given as
+// an argument), so two formats can be compared; false for anything the game never writes in a
+// format: %n, %m, positional arguments, an unknown or unfinished conversion.
+bool FormatArguments(const char* text, std::string& kinds) {
+    kinds.clear();
+    for (const char* p = text; *p; p++) {
+        if (*p != '%') continue;
+        p++;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0'", *p)) p++;
+        for (int part = 0; part < 2; part++) {   // width, then precision after '.'
+            if (part == 1) {
+                if (*p != '.') break;
+                p++;
+            }
+            if (*p == '*') {
+                kinds += '*';
+                p++;
+            } else {
+                while (*p >= '0' && *p <= '9') p++;
+                if (*p == '$') return false;
+            }
+        }
+        std::string length;
+        while (*p && std::strchr("hlLqjzt", *p)) length += *p++;
+        if (!*p) return false;
+        char kind;
+        if (std::strchr("di", *p)) kind = 'i';
+        else if (std::strchr("ouxX", *p)) kind = 'u';
+        else if (std::strchr("eEfFgGaA", *p)) kind = 'f';
+        else if (*p == 'c') kind = 'c';
+        else if (*p == 's') kind = 's';
+        else if (*p == 'p') kind = 'p';
+        else return false;
+        kinds += length + kind;
+    }
+    return true;
+}
+
+// A translation may stand in for its original only when it takes the very same arguments: the
+// game passes both to printf.
+bool SameArguments(const char* original, const char* translation) {
+    std::string a, b;
+    return FormatArguments(original, a) && FormatArguments(translation, b) && a == b;
 }
 
 // The header (the translation of "") must declare Shift-JIS, or the originals would not match.
@@ -84,7 +121,9 @@ int HeaderIsShiftJis(const char* header) {
 int LoadCatalogue(const char* path, char* error, size_t errorSize) {
     UnloadCatalogue();
     Catalogue loaded;
-    if (ReadFile(path, loaded.bytes) != 0) return Fail(error, errorSize, path, std::strerror(errno));
+    std::string bytes, why;
+    if (ReadRegularFile(path, CATALOGUE_MAX_BYTES, bytes, why) != 0) return Fail(error, errorSize, path, why.c_str());
+    loaded.bytes.assign(bytes.begin(), bytes.end());
     if (loaded.bytes.size() < 28) return Fail(error, errorSize, path, "too short for a message catalogue");
     uint32_t magic;
     std::memcpy(&magic, loaded.bytes.data(), 4);
@@ -99,6 +138,7 @@ int LoadCatalogue(const char* path, char* error, size_t errorSize) {
         const char* translation = mo.String(translations, i);
         if (!original || !translation) return Fail(error, errorSize, path, "damaged (string table)");
         if (original[0] == 0) header = translation;
+        else if (!SameArguments(original, translation)) loaded.unsafe++;
         else loaded.entries.push_back({original, translation});
     }
     if (!HeaderIsShiftJis(header)) return Fail(error, errorSize, path, "not written in Shift-JIS (CP932)");
@@ -110,9 +150,12 @@ int LoadCatalogue(const char* path, char* error, size_t errorSize) {
 void UnloadCatalogue() {
     catalogue.entries.clear();
     catalogue.bytes.clear();
+    catalogue.unsafe = 0;
 }
 
 int CatalogueSize() { return static_cast<int>(catalogue.entries.size()); }
+
+int CatalogueUnsafeCount() { return catalogue.unsafe; }
 
 const char* FindTranslation(const char* originalSjis) {
     if (!originalSjis || !originalSjis[0]) return nullptr;
@@ -128,10 +171,15 @@ const char* Tr(const char* textSjis) {
     return translation ? translation : textSjis;
 }
 
-void SetUpLanguage(int language) {
+void SetUpLanguage(int language, const char* cataloguePath) {
     gameLanguage = language;
     if (language != LANGUAGE_ENGLISH) return;
     char error[512];
-    if (LoadCatalogue(ENGLISH_CATALOGUE_PATH, error, sizeof error) != 0)
+    if (LoadCatalogue(cataloguePath, error, sizeof error) != 0)
         std::fprintf(stderr, "wandfire: no English texts (%s); the Japanese texts are shown\n", error);
+    else if (CatalogueUnsafeCount() > 0)
+        std::fprintf(stderr,
+                     "wandfire: %d English texts of %s are not used: they do not take the values of the Japanese "
+                     "texts they stand for (the Japanese texts are shown)\n",
+                     CatalogueUnsafeCount(), cataloguePath);
 }

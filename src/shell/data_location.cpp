@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "play/text_catalogue.h"
 #include "shell/user_paths.h"
 
 // Set by the build: the installed data folder, absolute and relative to the installed executable's folder.
@@ -108,6 +109,27 @@ DataLocation FindGameData(const std::string& explicitDir, const std::string& exe
 
 DataLocation FindGameData(const std::string& explicitDir) {
     return FindGameData(explicitDir, std::string(), WF_INSTALLED_DATA_DIR, UserDataDir());
+}
+
+std::string FindEnglishCatalogue(const std::string& exePath, const std::string& installedDataDir,
+                                 const std::string& dataDir) {
+    const std::string exe = exePath.empty() ? ExecutablePath() : exePath;
+    const std::string exeDir = exe.empty() ? std::string() : FolderOf(exe);
+    std::vector<std::string> folders;
+    if (!exeDir.empty()) AddCandidate(folders, exeDir + "/data");
+    if (!exeDir.empty() && *WF_DATA_FROM_BIN_DIR) AddCandidate(folders, Join(exeDir, WF_DATA_FROM_BIN_DIR));
+    AddCandidate(folders, installedDataDir);
+    AddCandidate(folders, dataDir);
+    for (const std::string& dir : folders) {
+        struct stat info;
+        const std::string path = dir + "/" + ENGLISH_CATALOGUE_PATH;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+    }
+    return folders.empty() ? std::string(ENGLISH_CATALOGUE_PATH) : folders.back() + "/" + ENGLISH_CATALOGUE_PATH;
+}
+
+std::string FindEnglishCatalogue(const std::string& dataDir) {
+    return FindEnglishCatalogue(std::string(), WF_INSTALLED_DATA_DIR, dataDir);
 }
 
 std::string NoDataMessage(const DataLocation& location) {

@@ -28,6 +28,16 @@ DataLocation FindGameData(const std::string& explicitDir, const std::string& exe
 // The same with the running program's own executable, build-time folder and XDG data folder.
 DataLocation FindGameData(const std::string& explicitDir);
 
+// The English message catalogue belongs to the program, not to the data it was given: the first
+// that exists of the build tree's ("data/" beside the executable), the installed data's (relative
+// to the executable, then the folder fixed at build time) and, last, the one in dataDir (the data
+// folder in use, so a folder that carries its own still works). When none exists, the last place,
+// for the message.
+std::string FindEnglishCatalogue(const std::string& exePath, const std::string& installedDataDir,
+                                 const std::string& dataDir);
+// The same with the running program's own executable and build-time folder.
+std::string FindEnglishCatalogue(const std::string& dataDir);
+
 // What the player is told when no folder holds the material: one line for stderr, listing the
 // places looked, and the same on several lines for the message box.
 std::string NoDataMessage(const DataLocation& location);

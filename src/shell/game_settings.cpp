@@ -31,7 +31,7 @@ int ParseChoice(const std::string& value, std::initializer_list<const char*> cho
 }
 
 void BadValue(Settings& settings, const SettingEntry& e, const char* expected) {
-    WarnAboutSetting(settings, e, e.key + ": expected " + expected + ", got '" + e.value + "' (ignored)");
+    WarnAboutSetting(settings, e, e.key + ": expected " + expected + ", got '" + QuoteSetting(e.value) + "' (ignored)");
 }
 
 void ReadGeneral(Settings& settings, const SettingEntry& e, GameSettings& out) {
@@ -70,11 +70,16 @@ void ReadBinding(Settings& settings, const SettingEntry& e, int pad, GameSetting
                                           "] (actions: up down left right slow shot bomb sub_a sub_s pause)");
         return;
     }
-    std::string unknown;
-    int usable = ParseBindingList(e.value, pad, out.bindings.actions[action], unknown);
+    std::string unknown, beyond;
+    int usable = ParseBindingList(e.value, pad, out.bindings.actions[action], unknown, &beyond);
+    std::string message;
     if (!unknown.empty() || !usable)
-        WarnAboutSetting(settings, e, std::string(pad ? "unknown pad button name" : "unknown key name") + " '" +
-                                          unknown + "' (ignored)" + (usable ? "" : "; " + e.key + " keeps its default"));
+        message = std::string(pad ? "unknown pad button name" : "unknown key name") + " '" + QuoteSetting(unknown) +
+                  "' (ignored)" + (usable ? "" : "; " + e.key + " keeps its default");
+    if (!beyond.empty())
+        message += (message.empty() ? "" : "; ") + std::string("only the first ") + std::to_string(MAX_BOUND) +
+                   (pad ? " buttons" : " keys") + " of an action count: '" + QuoteSetting(beyond) + "' ignored";
+    if (!message.empty()) WarnAboutSetting(settings, e, message);
 }
 
 void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
@@ -107,6 +112,10 @@ void ReadBoard(Settings& settings, const SettingEntry& e, GameSettings& out) {
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
+    // An unknown section is named once, at its header; the lines under it go with it.
+    for (const SettingSection& s : settings.sections)
+        if (s.name != "general" && s.name != "window" && s.name != "keys" && s.name != "pad")
+            WarnAboutLine(settings, s.line, "unknown section [" + s.name + "] (ignored with all its settings)");
     for (const SettingEntry& e : settings.entries) {
         if (e.section == "general") ReadGeneral(settings, e, out);
         else if (e.section == "window") ReadWindow(settings, e, out);
@@ -114,7 +123,6 @@ void ReadGameSettings(Settings& settings, GameSettings& out) {
         else if (e.section == "pad") ReadPad(settings, e, out);
         else if (e.section == "board") ReadBoard(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");
-        else WarnAboutSetting(settings, e, "unknown section [" + e.section + "] (ignored)");
     }
 }
 
@@ -127,8 +135,9 @@ int LoadGameSettings(const std::string& configPath, GameSettings& out) {
         path = dir + "/wandfire.ini";
     }
     Settings settings;
-    if (LoadSettingsFile(path, settings) != 0) {
-        std::fprintf(stderr, "wandfire: cannot read the settings file '%s'%s\n", path.c_str(),
+    std::string why;
+    if (LoadSettingsFile(path, settings, why) != 0) {
+        std::fprintf(stderr, "wandfire: cannot read the settings file '%s' (%s)%s\n", path.c_str(), why.c_str(),
                      configPath.empty() ? "; playing with the default settings" : "");
         return configPath.empty() ? 0 : -1;
     }

@@ -28,6 +28,7 @@
 #include "shell/key_script.h"
 #include "shell/load_with_retry.h"
 #include "shell/player_input.h"
+#include "shell/replay_check.h"
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
 #include "shell/replay_store.h"
@@ -195,7 +196,8 @@ int RunGame(const RunOptions& options) {
     // The language first (--lang, then the settings file, then the locale): the start-up question
     // is already asked in it.
     SetUpLanguage(ChooseLanguageFromEnvironment(options.language.c_str(),
-                                               settings.language.empty() ? nullptr : settings.language.c_str()));
+                                               settings.language.empty() ? nullptr : settings.language.c_str()),
+                  FindEnglishCatalogue(".").c_str());
     SetTextCapture(options.dumpTexts);
 
     // Start-up, in order.
@@ -263,9 +265,8 @@ int RunGame(const RunOptions& options) {
     shipNeverHit = options.noMiss;
     ReplayCursor playback;
     if (playingBack) {
-        if (playbackReplay.gameVersion != WANDFIRE_VERSION)
-            std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
-                         playbackReplay.gameVersion.c_str());
+        if (const std::string other = OtherVersionWarning(playbackReplay); !other.empty())
+            std::fprintf(stderr, "wandfire: %s\n", other.c_str());
         BeginReplayGame(world, playbackReplay, playback);
     } else if (options.quickStart) {
         StartUpPlay(world, options);
@@ -329,6 +330,12 @@ int RunGame(const RunOptions& options) {
             }
             // The window goes on at the title; the headless runner stops here (scores put back after the dump).
             if (ReplayFinished(playback)) {
+                // The header's final score and stage must be those the keys play to.
+                const std::string claim = options.verify && !quit ? ReplayClaimMismatch(playbackReplay, score, currentStage) : "";
+                if (!claim.empty()) {
+                    std::fprintf(stderr, "wandfire: %s\n", claim.c_str());
+                    exitCode = 1;
+                }
                 playbackRunning = 0;
                 if (hasWindow) {
                     EndReplayGame(1);

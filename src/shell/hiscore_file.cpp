@@ -15,9 +15,13 @@
 #include <string>
 
 #include "play/play_state.h"
+#include "play/regular_file.h"
 #include "shell/user_paths.h"
 
 namespace {
+
+// Twelve short lines are the whole file; reading stops here whatever else a file holds.
+constexpr size_t HISCORE_MAX_READ = 1u << 20;
 
 std::string hiscorePath = DEFAULT_HISCORE_PATH;
 
@@ -101,6 +105,24 @@ int WriteAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
+// The file a path names after following its links (up to a limit, as the system does); the path
+// itself when it is no link. A relative link is read from the link's own folder.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), link, sizeof link - 1);
+        if (n <= 0) return current;
+        link[n] = 0;
+        const size_t slash = current.rfind('/');
+        current = link[0] == '/' || slash == std::string::npos ? std::string(link)
+                                                               : current.substr(0, slash + 1) + link;
+    }
+    return current;
+}
+
 // Makes the rename itself durable; a failure here does not undo the write.
 void SyncDirectoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -143,15 +165,26 @@ int ReadHiscoreFileAt(const char* path) {
     int values[HISCORE_LINES];
     HiscoreDefaults(values);
     int lines = 0;
-    if (FILE* f = std::fopen(path, "rb")) {
+    std::string why;
+    const int fd = OpenRegularFile(path, why);
+    if (fd >= 0) {
         HiscoreParser parser;
         parser.values = values;
         char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            if (!Feed(parser, chunk, got)) break;
+        size_t total = 0;
+        ssize_t got;
+        // Twelve lines are all it holds; a file that is mostly something else is read no further.
+        while (total < HISCORE_MAX_READ && ((got = read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))) {
+            if (got < 0) continue;
+            total += static_cast<size_t>(got);
+            if (!Feed(parser, chunk, static_cast<size_t>(got))) break;
+        }
         lines = Finish(parser);
-        std::fclose(f);
+        close(fd);
+    } else if (errno != ENOENT) {
+        // A missing file is the first run; anything else in its place is worth a word.
+        std::fprintf(stderr, "wandfire: cannot read the high scores %s (%s); starting from the default scores\n",
+                     path, why.c_str());
     }
     ValuesToState(values);
     return lines;
@@ -163,8 +196,17 @@ int WriteHiscoreFileAt(const char* path) {
     char text[HISCORE_LINES * 13];
     int length = FormatHiscoreText(values, text, sizeof text);
 
+    // A link is kept and the file it names is replaced; the file keeps its permissions.
+    const std::string target = FollowLinks(path);
+    struct stat old;
+    const int exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        std::fprintf(stderr, "wandfire: high scores not saved to %s: %s is not a regular file; it was left as it is\n",
+                     path, target.c_str());
+        return -1;
+    }
     // Written beside the old file and renamed over it, so the old scores stay until the new ones are safe.
-    std::string temp = std::string(path) + ".XXXXXX";
+    std::string temp = target + ".XXXXXX";
     int fd = mkstemp(temp.data());
     const char* failure = nullptr;
     int error = 0;
@@ -174,7 +216,7 @@ int WriteHiscoreFileAt(const char* path) {
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        fchmod(fd, 0666 & ~mask);
+        fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~mask));
         if (length < 0 || WriteAll(fd, text, static_cast<size_t>(length)) != 0) failure = "cannot write";
         else if (fsync(fd) != 0) failure = "cannot flush to disk";
         if (failure) error = errno;
@@ -182,23 +224,29 @@ int WriteHiscoreFileAt(const char* path) {
             failure = "cannot write";
             error = errno;
         }
-        if (!failure && std::rename(temp.c_str(), path) != 0) {
+        if (!failure && std::rename(temp.c_str(), target.c_str()) != 0) {
             failure = "cannot replace the old file";
             error = errno;
         }
         if (failure) unlink(temp.c_str());
     }
     if (failure) {
-        std::fprintf(stderr, "wandfire: high scores not saved to %s: %s (%s); the old file is unchanged\n", path,
-                     failure, std::strerror(error));
+        std::fprintf(stderr, "wandfire: high scores not saved to %s: %s (%s); the old file is unchanged\n",
+                     target.c_str(), failure, std::strerror(error));
         return -1;
     }
-    SyncDirectoryOf(path);
+    SyncDirectoryOf(target);
+    if (target != path)
+        std::fprintf(stderr, "wandfire: %s is a link: the high scores were saved in %s, and the link kept\n", path,
+                     target.c_str());
+    if (exists && !(old.st_mode & S_IWUSR))
+        std::fprintf(stderr, "wandfire: %s is read-only: the high scores were saved in it all the same, and it was "
+                     "kept read-only\n", target.c_str());
     return 0;
 }
 
 int RemoveStaleHiscoreTemporariesAt(const char* path) {
-    const std::string full(path);
+    const std::string full = FollowLinks(path);
     const size_t slash = full.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
     // mkstemp's "XXXXXX" becomes six letters or digits.

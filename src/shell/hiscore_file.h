@@ -22,7 +22,12 @@ int WriteHiscoreFile();
 int RemoveStaleHiscoreTemporaries();
 
 // The same, for a file at any path. Reading returns the number of lines read (0 for a missing or
-// empty file); writing returns 0, or -1 when the file could not be replaced (it is left as it was).
+// empty file, or for anything that is not a regular file, which is said on stderr and never
+// waited on); writing returns 0, or -1 when the file could not be replaced (it is left as it was).
+// A link is followed and kept (the file it names is replaced, and a line on stderr says where the
+// scores went); the new file keeps the old one's permissions, and a read-only one is said to stay
+// so. Anything else than a regular file in its place (a FIFO, a device, a folder) is never
+// replaced: the scores are not saved, and stderr says why.
 int ReadHiscoreFileAt(const char* path);
 int WriteHiscoreFileAt(const char* path);
 int RemoveStaleHiscoreTemporariesAt(const char* path);

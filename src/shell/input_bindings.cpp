@@ -141,8 +141,10 @@ int PadButtonByName(const char* name) {
     return FindNamed(PAD_NAMES, sizeof PAD_NAMES / sizeof PAD_NAMES[0], name);
 }
 
-int ParseBindingList(const std::string& list, int pad, ActionBinding& binding, std::string& unknown) {
+int ParseBindingList(const std::string& list, int pad, ActionBinding& binding, std::string& unknown,
+                     std::string* beyond) {
     unknown.clear();
+    if (beyond) beyond->clear();
     ActionBinding parsed{};
     if (!strcasecmp(Trimmed(list).c_str(), "none")) {
         if (pad) binding.padCount = 0;
@@ -161,6 +163,7 @@ int ParseBindingList(const std::string& list, int pad, ActionBinding& binding, s
         }
         usable = 1;
         if ((pad ? parsed.padCount : parsed.keyCount) < MAX_BOUND) Bind(parsed, pad ? -1 : code, pad ? code : -1);
+        else if (beyond) *beyond += (beyond->empty() ? "" : ", ") + name;
     }
     if (!usable) return 0;
     if (pad) {

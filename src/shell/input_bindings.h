@@ -44,9 +44,11 @@ int PadButtonByName(const char* name);
 
 // Reads a comma-separated list of key names (pad = 0) or pad button names (pad = 1) into the
 // action's binding, replacing what was there; "none" leaves it unbound. Names that are not known
-// are skipped and listed in unknown (comma-separated). Returns 0 when the list held no usable name
-// at all (then the binding is left as it was), else 1.
-int ParseBindingList(const std::string& list, int pad, ActionBinding& binding, std::string& unknown);
+// are skipped and listed in unknown (comma-separated); usable names past the MAX_BOUND that an
+// action holds are listed in beyond, when given. Returns 0 when the list held no usable name at all
+// (then the binding is left as it was), else 1.
+int ParseBindingList(const std::string& list, int pad, ActionBinding& binding, std::string& unknown,
+                     std::string* beyond = nullptr);
 
 // The game's snapshot: for each action, its key down when any of its keys or pad buttons is down.
 // Every other entry is 0.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "play/regular_file.h"
 
 namespace {
 
@@ -43,24 +44,9 @@ int ParseKeys(const std::string& text, unsigned& keys) {
     return 1;
 }
 
-// At most the first EXCERPT_LENGTH bytes of a bad line, with anything but printable ASCII shown as
-// \xNN, so a huge or binary line gives a short message that cannot steer the terminal.
-std::string Excerpt(const std::string& line) {
-    constexpr size_t EXCERPT_LENGTH = 40;
-    std::string out;
-    for (size_t i = 0; i < line.size() && i < EXCERPT_LENGTH; i++) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    if (line.size() > EXCERPT_LENGTH) out += "...";
-    return out;
-}
+// A bad line is quoted at most this far, escaped, so a huge or binary line gives a short message
+// that cannot steer the terminal.
+constexpr size_t EXCERPT_LENGTH = 40;
 
 }  // namespace
 
@@ -88,7 +74,7 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
         }
         if (frames < 0 || frames > 100000000 || keys.empty() || (fields >> extra) || !ParseKeys(keys, mask)) {
             error = "line " + std::to_string(lineNumber) + ": expected 'N KEYS' (KEYS: - or names from "
-                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + Excerpt(line) + "'";
+                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + TerminalExcerpt(line, EXCERPT_LENGTH) + "'";
             return -1;
         }
         if (frames == 0) continue;
@@ -99,19 +85,9 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
 }
 
 int LoadKeyScript(const std::string& path, KeyScript& script, std::string& error) {
-    // A directory opens like a file but gives a read error, so the read itself is checked too.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text;
-    int readError = file == nullptr;
-    if (file) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-        readError = std::ferror(file);
-        std::fclose(file);
-    }
-    if (readError) {
-        error = "cannot read the key script '" + path + "'";
+    std::string text, why;
+    if (ReadRegularFile(path, KEY_SCRIPT_MAX_BYTES, text, why) != 0) {
+        error = "cannot read the key script '" + path + "': " + why;
         return -1;
     }
     if (ParseKeyScript(text, script, error) != 0) {

@@ -1,6 +1,7 @@
 // Scripted keys: for each main-loop frame, exactly which keys are down.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct KeyScript {
     int focusLost = 0;
 };
 
-// Reads a script file. Returns 0, or fills error with a one-line message (with the line number).
+// A key script is a few kilobytes to a few megabytes; a larger file is not one.
+constexpr size_t KEY_SCRIPT_MAX_BYTES = 64u << 20;
+
+// Reads a script file (a regular file of at most KEY_SCRIPT_MAX_BYTES). Returns 0, or fills error with a one-line message (with the line number).
 int LoadKeyScript(const std::string& path, KeyScript& script, std::string& error);
 // Parses script text; same results as LoadKeyScript.
 int ParseKeyScript(const std::string& text, KeyScript& script, std::string& error);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "play/regular_file.h"
 
 const char WANDFIRE_VERSION[] = "1.0";
 
@@ -169,20 +170,10 @@ int DecodeReplay(const std::string& bytes, Replay& r, std::string& error) {
 }
 
 int LoadReplayFile(const std::string& path, Replay& replay, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string bytes;
-    int readError = file == nullptr;
-    if (file) {
-        char chunk[65536];
-        size_t got;
-        // A replay is at most a few megabytes; a huge file is not one.
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (64u << 20))
-            bytes.append(chunk, got);
-        readError = std::ferror(file);
-        std::fclose(file);
-    }
-    if (readError) {
-        error = "cannot read the replay '" + path + "'";
+    std::string bytes, why;
+    // A replay is at most a few megabytes; a larger file is not one.
+    if (ReadRegularFile(path, REPLAY_MAX_FILE_BYTES, bytes, why) != 0) {
+        error = "cannot read the replay '" + path + "': " + why;
         return -1;
     }
     if (DecodeReplay(bytes, replay, error) != 0) {

@@ -19,6 +19,7 @@
 // under 100 KB and still makes a missed desync a one-in-four-billion chance per check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr int REPLAY_HASH_INTERVAL = 60;
 constexpr int REPLAY_KEYS = 10;
 // No real game comes near this (24 hours of frames); a file claiming more is damaged.
 constexpr int REPLAY_MAX_FRAMES = 24 * 60 * 60 * 60;
+
+// A replay file larger than this is not one.
+constexpr size_t REPLAY_MAX_FILE_BYTES = 64u << 20;
 
 // The game version written into replays; a replay of another version may desync.
 extern const char WANDFIRE_VERSION[];
@@ -68,5 +72,5 @@ void AppendReplayFrame(Replay& replay, unsigned keys);
 std::string EncodeReplay(const Replay& replay);
 // Reads a replay; 0 on success, or -1 with a one-line reason in error. Any byte string is safe.
 int DecodeReplay(const std::string& bytes, Replay& replay, std::string& error);
-// Reads a replay file; the error names the file.
+// Reads a replay file (a regular file of at most REPLAY_MAX_FILE_BYTES); the error names the file.
 int LoadReplayFile(const std::string& path, Replay& replay, std::string& error);

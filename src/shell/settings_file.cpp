@@ -6,6 +6,8 @@
 #include <sstream>
 #include <strings.h>
 
+#include "play/regular_file.h"
+
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -36,10 +38,6 @@ int IsName(const std::string& name) {
     return 1;
 }
 
-void Warn(Settings& settings, int line, const std::string& message) {
-    settings.warnings.push_back(settings.path + ":" + std::to_string(line) + ": " + message);
-}
-
 }  // namespace
 
 void ParseSettings(const std::string& text, const std::string& path, Settings& settings) {
@@ -53,38 +51,37 @@ void ParseSettings(const std::string& text, const std::string& path, Settings& s
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         line = Trim(WithoutTrailingComment(line));
+        // A text file has no NUL: every reader of a value would stop short at it.
+        if (line.find('\0') != std::string::npos) {
+            WarnAboutLine(settings, lineNumber, "a NUL byte in '" + QuoteSetting(line) + "' (ignored)");
+            continue;
+        }
         if (line[0] == '[') {
             std::string name = line.back() == ']' ? Lower(Trim(line.substr(1, line.size() - 2))) : "";
             if (!IsName(name)) {
-                Warn(settings, lineNumber, "expected a section header such as [keys], got '" + line + "' (ignored)");
+                WarnAboutLine(settings, lineNumber,
+                              "expected a section header such as [keys], got '" + QuoteSetting(line) + "' (ignored)");
                 continue;
             }
             section = name;
+            settings.sections.push_back({name, lineNumber});
             continue;
         }
         size_t equals = line.find('=');
         std::string key = equals == std::string::npos ? "" : Lower(Trim(line.substr(0, equals)));
         if (!IsName(key)) {
-            Warn(settings, lineNumber, "expected 'name = value', got '" + line + "' (ignored)");
+            WarnAboutLine(settings, lineNumber, "expected 'name = value', got '" + QuoteSetting(line) + "' (ignored)");
             continue;
         }
         settings.entries.push_back({section, key, Trim(line.substr(equals + 1)), lineNumber});
     }
 }
 
-int LoadSettingsFile(const std::string& path, Settings& settings) {
+int LoadSettingsFile(const std::string& path, Settings& settings, std::string& error) {
     settings = Settings{};
     settings.path = path;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
     std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    // A directory opens like a file but gives a read error.
-    int readError = std::ferror(file);
-    std::fclose(file);
-    if (readError) return -1;
+    if (ReadRegularFile(path, SETTINGS_MAX_BYTES, text, error) != 0) return -1;
     ParseSettings(text, path, settings);
     return 0;
 }
@@ -98,9 +95,30 @@ const char* SettingValue(const Settings& settings, const char* section, const ch
 }
 
 void WarnAboutSetting(Settings& settings, const SettingEntry& entry, const std::string& message) {
-    Warn(settings, entry.line, message);
+    WarnAboutLine(settings, entry.line, message);
 }
+
+void WarnAboutLine(Settings& settings, int line, const std::string& message) {
+    settings.warningCount++;
+    // Kept sorted by line (after those of the same line), and only the first ones: the file's own
+    // faults and those of its values come in two passes, each in line order.
+    size_t at = settings.warningLines.size();
+    while (at > 0 && settings.warningLines[at - 1] > line) at--;
+    if (at >= SETTINGS_WARNINGS_KEPT) return;
+    settings.warnings.insert(settings.warnings.begin() + at, settings.path + ":" + std::to_string(line) + ": " + message);
+    settings.warningLines.insert(settings.warningLines.begin() + at, line);
+    if (settings.warnings.size() > SETTINGS_WARNINGS_KEPT) {
+        settings.warnings.pop_back();
+        settings.warningLines.pop_back();
+    }
+}
+
+std::string QuoteSetting(const std::string& text) { return TerminalExcerpt(text, SETTINGS_EXCERPT); }
 
 void PrintSettingWarnings(const Settings& settings) {
     for (const std::string& w : settings.warnings) std::fprintf(stderr, "wandfire: %s\n", w.c_str());
+    const int more = settings.warningCount - static_cast<int>(settings.warnings.size());
+    if (more > 0)
+        std::fprintf(stderr, "wandfire: %s: %d more warning%s not shown\n", settings.path.c_str(), more,
+                     more == 1 ? "" : "s");
 }

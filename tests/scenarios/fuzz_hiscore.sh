@@ -2,7 +2,7 @@
 # Builds the high-score parser's libFuzzer target with clang and runs it for a short while.
 # Arguments (runner, data dir) are not used; skipped when clang++ or libFuzzer is not available.
 name=fuzz_hiscore
-sources="shell/hiscore_file.cpp shell/user_paths.cpp"
+sources="shell/hiscore_file.cpp shell/user_paths.cpp play/regular_file.cpp"
 seconds="${FUZZ_SECONDS:-20}"
 seed_corpus() {
   printf '0\n0\n0\n0\n-1\n-1\n0\n-1\n-1\n0\n-1\n-1\n' >"$work/corpus/defaults"

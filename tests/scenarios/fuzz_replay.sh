@@ -11,7 +11,7 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I "$src/src")
-if ! clang++ "${flags[@]}" "$src/tests/fuzz/fuzz_replay.cpp" "$src/src/shell/replay_format.cpp" \
+if ! clang++ "${flags[@]}" "$src/tests/fuzz/fuzz_replay.cpp" "$src/src/shell/replay_format.cpp" "$src/src/play/regular_file.cpp" \
      -o "$work/fuzz_replay" 2>"$work/build.log"; then
   if grep -q "fuzzer" "$work/build.log" && grep -qi "no such file\|cannot find\|not found" "$work/build.log"; then
     echo "skipped: libFuzzer is not available to clang++"

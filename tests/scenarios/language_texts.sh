@@ -32,6 +32,17 @@ run() {  # name, then environment assignments and options
     --frames 2400 --dump "$work/$name.json" --dump-at "$frames" --dump-texts 2>"$work/$name.err" ||
     fail "$name: runner exit code $? ($(cat "$work/$name.err"))"
 }
+# A --data folder with nothing but the material: the English texts are the program's own.
+mkdir "$work/material-only"
+ln -s "$(cd "$data" && pwd)/skyvane material" "$work/material-only/skyvane material"
+env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$runner" --data "$work/material-only" --script "$work/keys.txt" \
+  --seed 5 --frames 100 --dump "$work/only.json" --dump-texts 2>"$work/only.err" || fail "material only: exit $?"
+! grep -q 'no English texts' "$work/only.err" || fail "material only: $(cat "$work/only.err")"
+python3 - "$work/only.json" <<'PY' || fail "material only: the level choice is not in English"
+import json, sys
+texts = [json.loads(line) for line in open(sys.argv[1])][-1]["texts"]
+assert texts and not any('\u3000' <= c <= '\u30ff' or '\u4e00' <= c <= '\u9fff' for t in texts for c in t), texts
+PY
 run en LANG=en_US.UTF-8 "$runner"
 run ja LANG=ja_JP.UTF-8 "$runner"
 run lang_en LC_ALL=ja_JP.UTF-8 "$runner" --lang en

@@ -15,6 +15,9 @@ for tool in xvfb-run compare convert; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The sound client's runtime files go into the scratch folder, not the temporary folder.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
 [ -d "$data/locale" ] || { echo "FAIL: the English catalogue was not built into $data/locale"; exit 1; }
 ln -s "$(cd "$data" && pwd)/locale" "$work/locale"

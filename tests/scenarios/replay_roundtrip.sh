@@ -89,7 +89,8 @@ for f in "$work/damaged/"*.wfr; do
   set -e
   lines=$(wc -l <"$work/err.txt")
   case "$code" in
-    1) grep -q "^wandfire: desync at frame [0-9]*$" "$work/err.txt" || fail "$name: exit 1 without a desync line" ;;
+    1) grep -q "^wandfire: desync at frame [0-9]*$\|^wandfire: the replay claims a final score" "$work/err.txt" ||
+         fail "$name: exit 1 without a desync or claim line" ;;
     2) [ "$lines" -eq 1 ] || fail "$name: exit 2 with $lines lines on stderr"
        [ ! -e "$work/damaged.json" ] || fail "$name: a refused replay still wrote its dump" ;;
     0) case "$name" in byte*) ;; *) fail "$name: a damaged replay verified" ;; esac ;;

@@ -9,4 +9,8 @@ chromium="${CHROMIUM:-/usr/bin/chromium}"
 [ -x "$chromium" ] || { echo "skipped: no Chromium at $chromium"; exit 0; }
 [ -f "$web/index.html" ] || { echo "skipped: no web build in $web (make web)"; exit 0; }
 [ -d "$root/web/node_modules/puppeteer-core" ] || { echo "skipped: no puppeteer-core (tools/setup.sh)"; exit 0; }
-exec node "$root/web/e2e_test.mjs" "$web" "$root/tests/golden"
+# The browser's sound client keeps its runtime files under XDG_RUNTIME_DIR, else in the temporary
+# folder, where they would stay: a folder of this test's own, removed at the end.
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+XDG_RUNTIME_DIR="$runtime" node "$root/web/e2e_test.mjs" "$web" "$root/tests/golden"

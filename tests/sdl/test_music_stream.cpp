@@ -2,6 +2,7 @@
 // end to start without a gap, three overlapping plays, stop and volume. Mixed by hand through
 // MixStreams, so no sound card is needed (SDL's dummy driver only opens the mixer for the reference).
 #include <SDL.h>
+#include <unistd.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -26,11 +27,27 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return path;
-}
+// A folder of the test's own under the temporary folder, removed with its files at the end, so
+// runs at the same time never share a file.
+struct ScratchDir {
+    std::string path;
+    std::vector<std::string> files;
+    ScratchDir() {
+        const char* tmp = std::getenv("TMPDIR");
+        path = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/wandfire-music-XXXXXX";
+        if (!mkdtemp(path.data())) ADD_FAILURE() << "mkdtemp failed";
+    }
+    ~ScratchDir() {
+        for (const std::string& f : files) std::remove(f.c_str());
+        rmdir(path.c_str());
+    }
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string file = path + "/" + name;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        files.push_back(file);
+        return file;
+    }
+};
 
 // The file decoded whole by SDL_mixer into a 44.1 kHz stereo S16 chunk, as the game did before.
 std::vector<int16_t> ChunkDecode(const std::string& path) {
@@ -165,17 +182,18 @@ TEST_F(MusicStream, VolumeActsOnThePlayAlreadySounding) {
 
 TEST(MusicStreamFiles, AnythingButAPlayableMp3IsRefused) {
     std::string error;
+    ScratchDir scratch;
     EXPECT_FALSE(LooksLikeMp3({'R', 'I', 'F', 'F', 0, 0}));
     EXPECT_TRUE(LooksLikeMp3({'I', 'D', '3', 4, 0, 0}));
     std::vector<unsigned char> junk(4000, 0x55);
     junk[0] = 0xFF;
     junk[1] = 0xFB;
-    EXPECT_EQ(OpenStreamSound(WriteFile("junk.mp3", junk), error), nullptr);
+    EXPECT_EQ(OpenStreamSound(scratch.Write("junk.mp3", junk), error), nullptr);
     EXPECT_FALSE(error.empty());
     std::vector<unsigned char> cut = FileBytes(kTrack);
     cut.resize(300);   // the header and not one whole frame
-    EXPECT_EQ(OpenStreamSound(WriteFile("cut.mp3", cut), error), nullptr);
-    EXPECT_EQ(OpenStreamSound(::testing::TempDir() + "no such file.mp3", error), nullptr);
+    EXPECT_EQ(OpenStreamSound(scratch.Write("cut.mp3", cut), error), nullptr);
+    EXPECT_EQ(OpenStreamSound(scratch.path + "/no such file.mp3", error), nullptr);
 }
 
 }  // namespace

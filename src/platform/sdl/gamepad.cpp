@@ -1,7 +1,13 @@
 // Gamepads through SDL's game controller layer: pads are opened as they are plugged in and closed
 // as they go, and their buttons, left stick and triggers are read together into one state.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_internal.h"
 
@@ -12,6 +18,33 @@ namespace {
 constexpr int MAX_PADS = 8;
 constexpr int AXIS_FULL = 32767;
 constexpr int TRIGGER_PRESS = AXIS_FULL / 4;   // a trigger pulled a quarter of the way counts
+
+// A mapping database is a few hundred kilobytes; a larger file is not one.
+constexpr size_t MAX_MAPPING_FILE = 16u << 20;
+
+// Reads a controller mapping file into SDL. Only a regular file is read, and its open never waits
+// (a FIFO in its place is named instead of hanging the start).
+void AddMappingFile(const char* file) {
+    std::string bytes;
+    const char* why = nullptr;
+    const int fd = open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) why = std::strerror(errno);
+    else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) why = "not a regular file";
+    else if (info.st_size > static_cast<off_t>(MAX_MAPPING_FILE)) why = "too large for a mapping file";
+    char chunk[65536];
+    ssize_t got = 0;
+    while (!why && (got = read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) why = std::strerror(errno);
+        else if (bytes.size() + got > MAX_MAPPING_FILE) why = "too large for a mapping file";
+        else bytes.append(chunk, static_cast<size_t>(got));
+    }
+    if (fd >= 0) close(fd);
+    if (!why && SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1) < 0)
+        why = SDL_GetError();
+    if (why) std::fprintf(stderr, "wandfire: cannot read the controller mappings '%s' (%s)\n", file, why);
+}
 
 struct Pads {
     int ready = 0;
@@ -77,8 +110,7 @@ void InitPads(const PlatformConfig& config) {
     pads.ready = 1;
     pads.stickThreshold = AXIS_FULL * config.padDeadZone / 100;
     const char* file = config.padMappingFile;
-    if (file && *file && SDL_GameControllerAddMappingsFromFile(file) < 0)
-        std::fprintf(stderr, "wandfire: cannot read the controller mappings '%s' (%s)\n", file, SDL_GetError());
+    if (file && *file) AddMappingFile(file);
     // Pads already plugged in arrive as "added" events with the first message pump.
 }
 

@@ -41,6 +41,8 @@ struct TextState {
 // Thin strokes (the game asks for 2 to 4) render plain; heavy ones bold.
 int StyleForThickness(int thickness) { return thickness >= 7 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL; }
 
+std::string AnyFontFile();
+
 TTF_Font* OpenFont(const char* family, int size, int thickness) {
     std::string file = FindFontFile(family);
     if (file.empty()) {
@@ -50,7 +52,10 @@ TTF_Font* OpenFont(const char* family, int size, int thickness) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);
     if (!font) {
         std::fprintf(stderr, "wandfire: cannot open font %s (%s)\n", file.c_str(), TTF_GetError());
-        return nullptr;
+        // Any other font fontconfig knows draws the texts rather than none.
+        const std::string other = AnyFontFile();
+        if (other.empty() || other == file || !(font = TTF_OpenFont(other.c_str(), size))) return nullptr;
+        std::fprintf(stderr, "wandfire: using %s for \"%s\" instead\n", other.c_str(), family);
     }
     TTF_SetFontStyle(font, StyleForThickness(thickness));
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -125,6 +130,25 @@ void DrawUtf8(int x, int y, const char* sjis, uint32_t color, int fontHandle) {
     BatchQuad(e->texture, xs, ys, 0, 0, 1, 1, color & 0xFFFFFF, 1, 0);
 }
 
+std::string AnyFontFile() {
+    // Any outline font fontconfig lists, the same one every time (the first by file name).
+    std::string first;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    for (int i = 0; fonts && i < fonts->nfont; i++) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch || !path) continue;
+        const std::string file = reinterpret_cast<const char*>(path);
+        if (first.empty() || file < first) first = file;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return first;
+}
+
 }  // namespace
 
 std::string FindFontFile(const char* family) {
@@ -141,7 +165,7 @@ std::string FindFontFile(const char* family) {
         file = reinterpret_cast<const char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return file;
+    return file.empty() ? AnyFontFile() : file;
 }
 
 int InitText() {
@@ -150,8 +174,17 @@ int InitText() {
         return -1;
     }
     FcInit();
+    // Without a single font no text can be drawn, nor can any font of the game load: said at once.
+    if (AnyFontFile().empty()) {
+        std::fprintf(stderr, "wandfire: no usable font: fontconfig offers none (install fonts-ipafont-gothic, or "
+                             "any TrueType or OpenType font)\n");
+        TTF_Quit();
+        return -1;
+    }
     text.defaultFont = OpenFont(DEFAULT_FACE, DEFAULT_FONT_SIZE, 0);
-    return text.defaultFont ? 0 : -1;
+    if (text.defaultFont) return 0;
+    TTF_Quit();
+    return -1;
 }
 
 void FreeAllTextCache() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlbk {
@@ -213,7 +214,13 @@ int PlatformInit(const PlatformConfig& config) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     InitBatcher();
     InitModels();
-    InitText();
+    if (InitText() != 0) {
+        ShutdownModels();
+        ShutdownBatcher();
+        CloseWindow();
+        SDL_Quit();
+        return -1;
+    }
     InitSound();
     InitPads(config);
     return 0;
@@ -350,17 +357,9 @@ int SaveScreenshot(const char* path) {
     for (int y = 0; y < SCREEN_HEIGHT; y++)
         std::memcpy(&flipped[y * row], &pixels[(SCREEN_HEIGHT - 1 - y) * row], row);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        flipped.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, static_cast<int>(row),
-        SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        std::fprintf(stderr, "wandfire: cannot save screenshot %s (%s)\n", path, SDL_GetError());
-        return -1;
-    }
-    int result = IMG_SavePNG(surface, path);
-    SDL_FreeSurface(surface);
-    if (result != 0) {
-        std::fprintf(stderr, "wandfire: cannot save screenshot %s (%s)\n", path, SDL_GetError());
+    std::string error;
+    if (WritePngFile(path, flipped.data(), SCREEN_WIDTH, SCREEN_HEIGHT, error) != 0) {
+        std::fprintf(stderr, "wandfire: cannot save screenshot %s (%s)\n", path, error.c_str());
         return -1;
     }
     return 0;

@@ -11,6 +11,10 @@ ln -s "$(cd "$data" && pwd)/skyvane material" "$work/skyvane material"
 if [ -d "$data/locale" ]; then ln -s "$(cd "$data" && pwd)/locale" "$work/locale"; fi
 # Every game the runner plays is recorded; the replays go to the scratch folder, never the user's home.
 export XDG_DATA_HOME="$work/user-data"
+# The sound client's runtime files (PulseAudio's, when there is no session) go there too, not into
+# the temporary folder, where nothing would remove them.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 # Replaces the link to "skyvane material/" in the working directory by a folder of links to every
 # file but the one named.
