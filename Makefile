@@ -12,7 +12,7 @@ EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 PREFIX ?= /usr/local
 
 .PHONY: all setup setup-test setup-board game build run test bench soak clean install uninstall package package-check \
-  check-setup configure refresh-replays bench-render web web-serve board bench-board
+  check-setup configure refresh-replays bench-render bench-peers web web-serve board bench-board
 
 all: build
 
@@ -142,6 +142,13 @@ soak: build
 # The real game unpaced under Xvfb with software GL on the stored replays: one table of frame costs.
 bench-render: build
 	@bash tools/bench_render.sh $(BUILD)
+
+# The game beside Debian's Chromium B.S.U. and rRootage, paced, under Xvfb with software GL (it
+# installs the two games with apt when they are missing): CPU per frame, per pixel, peak memory.
+bench-peers: build
+	@command -v /usr/games/chromium-bsu >/dev/null && command -v /usr/games/rrootage >/dev/null || \
+	  $$( [ "$$(id -u)" -ne 0 ] && echo sudo ) apt-get install -y -qq chromium-bsu rrootage >/dev/null
+	@bash tools/bench_peers.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-soak $(WEB_BUILD)

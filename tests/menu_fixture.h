@@ -15,6 +15,7 @@
 #include "play/play_state.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
+#include "recorded_draws.h"
 #include "test_support.h"
 
 // Known handles of the menu images and fonts, so draw calls can be told apart.
@@ -72,11 +73,11 @@ struct MenuFixture : ::testing::Test {
         return started;
     }
 
-    // The index of the first draw call with this text (exact bytes), or -1.
+    // The index of the first draw call showing this text (exact bytes; not an outline copy), or -1.
     static int FindText(const char* text, int from = 0) {
         for (int i = from; i < HeadlessDrawCount(); i++) {
             const DrawCall& d = HeadlessDraw(i);
-            if (d.op == DRAW_TEXT && std::strcmp(d.text, text) == 0) return i;
+            if (IsShownText(i) && std::strcmp(d.text, text) == 0) return i;
         }
         return -1;
     }

@@ -45,7 +45,7 @@ const Fixture kFiles[] = {
     {"bossmiddle1.png", 1120, 140}, {"画像boss1.png", 960, 180}, {"bossmiddle2.png", 1120, 140},
     {"画像boss2.png", 992, 188}, {"画像boss3.png", 1016, 180}, {"boss_hp.png", 32, 32},
     {"boss_shoot_effect.png", 32, 32}, {"boss1back.png", 32, 32}, {"boss2back.png", 32, 32},
-    {"boss3back.png", 32, 32}, {"tamesound.wav", 0, 0}, {"item.png", 100, 35}, {"hiteffect.png", 512, 64},
+    {"boss3back.png", 32, 32}, {"tamesound.wav", 0, 0}, {"item.png", 125, 35}, {"hiteffect.png", 512, 64},
     {"shotdeleteeffect1.png", 512, 64}, {"shotdeleteeffect2.png", 512, 64}, {"shotdeleteeffect3.png", 512, 64},
     {"shotdeleteeffect4.png", 512, 64}, {"shotdeleteeffect5.png", 512, 64}, {"shotdeleteeffect6.png", 512, 64},
     {"shotdeleteeffect7.png", 512, 64}, {"frame.png", 32, 32}, {"life.png", 32, 32}, {"bomb.png", 32, 32},

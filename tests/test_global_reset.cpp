@@ -101,6 +101,8 @@ const std::set<std::string> NOT_GAME_STATE = {
     // The message catalogue read from its file, and the catalogue's list of the ship's loads to check.
     "(anonymous namespace)::catalogue", "(anonymous namespace)::playerChecks",
     "(anonymous namespace)::playerCheckHandles", "(anonymous namespace)::playerCheckCount",
+    // The field texts' formatting buffer, written before every read.
+    "(anonymous namespace)::formatted",
     // The loading screen's pacing clock (a tick, compared only with the next tick).
     "(anonymous namespace)::lastFrameTick",
     // The exit guard is registered once per process; a playback's put-aside settings, written before read.

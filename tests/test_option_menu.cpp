@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "menu_fixture.h"
+#include "play/language.h"
 
 namespace {
 
@@ -178,6 +179,22 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
         if (d.op == DRAW_TEXT && d.x[0] == 300 && d.handle == DEFAULT_FONT && d.color == 0xFFFFFFu) storyLines++;
     }
     EXPECT_EQ(storyLines, 3);
+    // The Japanese page has only its six control lines: nothing above the heading.
+    EXPECT_LT(FindText("Esc...Pause   F12...Save a screenshot"), 0);
+    for (int i = 0; i < HeadlessDrawCount(); i++)
+        if (HeadlessDraw(i).op == DRAW_TEXT) EXPECT_GE(HeadlessDraw(i).y[0], 290);
+    // The English page adds the desktop's keys and the settings file above the controls heading.
+    gameLanguage = LANGUAGE_ENGLISH;
+    Option();
+    gameLanguage = LANGUAGE_JAPANESE;
+    for (int i = 0; i < 3; i++) {
+        const char* const lines[3] = {"Esc...Pause   F12...Save a screenshot", "F11 or Alt+Enter...Full screen / window",
+                                      "Settings file: ~/.config/wandfire/wandfire.ini"};
+        const int at = FindText(lines[i]);
+        ASSERT_GE(at, 0) << lines[i];
+        EXPECT_EQ(HeadlessDraw(at).x[0], 350);
+        EXPECT_EQ(HeadlessDraw(at).y[0], 215 + 20 * i);
+    }
     Option({KEY_X});
     EXPECT_EQ(helpShown, 0);
     EXPECT_EQ(optionCounter, 0);

@@ -2,6 +2,7 @@
 // the bomb dimming and cut-in, and the side panel's icons, texts and number format.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,9 +12,12 @@
 #include "enemies/enemy_slot.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
+#include "play/field_text.h"
+#include "play/language.h"
 #include "play/play_state.h"
 #include "player/player.h"
 #include "presentation/play_screen.h"
+#include "recorded_draws.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 
@@ -33,7 +37,7 @@ struct PlayScreenTest : ::testing::Test {
     void SetUp() override {
         PlatformConfig config;
         PlatformInit(config);
-        for (int i = 0; i < 4; i++) effectAssets.itemCells[i] = ITEM_CELLS + i;
+        for (int i = 0; i < 5; i++) effectAssets.itemCells[i] = ITEM_CELLS + i;
         for (int c = 0; c < 8; c++) {
             effectAssets.hitSparkCells[c] = HIT_CELLS + c;
             for (int k = 0; k < 7; k++) effectAssets.eraseCells[k][c] = ERASE_CELLS + 10 * k + c;
@@ -62,13 +66,13 @@ struct PlayScreenTest : ::testing::Test {
     }
     static int FindText(const char* text) {
         for (int i = 0; i < HeadlessDrawCount(); i++)
-            if (HeadlessDraw(i).op == DRAW_TEXT && std::strcmp(HeadlessDraw(i).text, text) == 0) return i;
+            if (IsShownText(i) && std::strcmp(HeadlessDraw(i).text, text) == 0) return i;
         return -1;
     }
     static int FindTextAt(int x, int y) {
         for (int i = 0; i < HeadlessDrawCount(); i++) {
             const DrawCall& d = HeadlessDraw(i);
-            if (d.op == DRAW_TEXT && d.x[0] == x && d.y[0] == y) return i;
+            if (IsShownText(i) && d.x[0] == x && d.y[0] == y) return i;
         }
         return -1;
     }
@@ -130,6 +134,42 @@ TEST_F(PlayScreenTest, WorldLayersInOrder) {
     EXPECT_EQ(name, HeadlessDrawCount() - 1);
     EXPECT_EQ(HeadlessDraw(name).color, 0x0000FFu);
     EXPECT_EQ(HeadlessDraw(name).blendMode, BLEND_NONE);
+}
+
+// The bomb's name (pure blue) lies on a white outline: twelve copies within two pixels, drawn first.
+TEST_F(PlayScreenTest, BombNameLiesOnItsOutline) {
+    world.player.bombTimer = 200;
+    DrawWorld(world);
+    const int name = FindText(SWORD_BOMB);
+    ASSERT_GE(name, 12);
+    EXPECT_EQ(HeadlessDraw(name).x[0], 15);
+    EXPECT_EQ(HeadlessDraw(name).y[0], 540);
+    for (int i = name - 12; i < name; i++) {
+        const DrawCall& copy = HeadlessDraw(i);
+        EXPECT_TRUE(IsOutlineCopy(i));
+        EXPECT_STREQ(copy.text, SWORD_BOMB);
+        EXPECT_EQ(copy.color, 0xFFFFFFu);
+        EXPECT_LE(std::abs(copy.x[0] - 15) + std::abs(copy.y[0] - 540), 2);
+        EXPECT_FALSE(copy.x[0] == 15 && copy.y[0] == 540);
+    }
+}
+
+TEST(FieldTextOutline, DarkUnderLightTextsLightUnderDarkOnes) {
+    for (uint32_t light : {0xFF0000u, 0xFFFF00u, 0xFFFFFFu}) EXPECT_EQ(FieldTextOutline(light), FIELD_TEXT_DARK_OUTLINE);
+    for (uint32_t dark : {0x0000FFu, 0x000040u}) EXPECT_EQ(FieldTextOutline(dark), FIELD_TEXT_LIGHT_OUTLINE);
+}
+
+// Point items carry the Japanese word for points in cell 1; with English texts they show cell 4's star.
+TEST_F(PlayScreenTest, PointItemsShowTheStarInEnglish) {
+    world.items.items[0] = Item{100, 200, 1, ITEM_POINT, 0, 0};
+    for (int language : {LANGUAGE_JAPANESE, LANGUAGE_ENGLISH}) {
+        gameLanguage = language;
+        ClearScreen();
+        DrawWorld(world);
+        EXPECT_EQ(DrawsOf(ITEM_CELLS + 1).size(), language == LANGUAGE_JAPANESE ? 1u : 0u);
+        EXPECT_EQ(DrawsOf(ITEM_CELLS + 4).size(), language == LANGUAGE_ENGLISH ? 1u : 0u);
+    }
+    gameLanguage = LANGUAGE_JAPANESE;
 }
 
 TEST_F(PlayScreenTest, DialogueBoxesComeLast) {

@@ -53,6 +53,7 @@ TEST(SettingsFile, TheExampleFileIsReadWithoutWarningsAndSetsTheDefaults) {
     EXPECT_EQ(out.startWindowed, defaults.startWindowed);
     EXPECT_EQ(out.smoothScaling, defaults.smoothScaling);
     EXPECT_EQ(out.integerScale, defaults.integerScale);
+    EXPECT_EQ(out.detail, DETAIL_AUTO);
     EXPECT_EQ(out.padDeadZone, defaults.padDeadZone);
     for (int a = 0; a < GAME_ACTION_COUNT; a++) {
         const ActionBinding& got = out.bindings.actions[a];
@@ -78,6 +79,19 @@ TEST(SettingsFile, ValuesSetTheWindowPadAndLanguage) {
     EXPECT_EQ(out.padMappings, "/tmp/db.txt");
 }
 
+TEST(SettingsFile, VideoDetailTakesAutoHighOrLow) {
+    const struct {
+        const char* value;
+        int detail;
+    } cases[] = {{"auto", DETAIL_AUTO}, {"High", DETAIL_HIGH}, {"low", DETAIL_LOW}};
+    for (const auto& c : cases) {
+        Settings s;
+        GameSettings out = Read(std::string("[video]\ndetail = ") + c.value + "\n", s);
+        EXPECT_TRUE(s.warnings.empty()) << Warnings(s);
+        EXPECT_EQ(out.detail, c.detail) << c.value;
+    }
+}
+
 TEST(SettingsFile, EachUnusableLineGivesOneWarningNamingFileAndLine) {
     const struct {
         const char* line;
@@ -92,6 +106,8 @@ TEST(SettingsFile, EachUnusableLineGivesOneWarningNamingFileAndLine) {
         {"[window]\nintegerscale = yes\n", "unknown setting 'integerscale' in [window]"},
         {"[window]\ninteger_scale = maybe\n", "integer_scale: expected yes or no"},
         {"[general]\nlanguage = fr\n", "language: expected ja or en"},
+        {"[video]\ndetail = medium\n", "detail: expected auto, high or low, got 'medium'"},
+        {"[video]\nshadows = off\n", "unknown setting 'shadows' in [video]"},
         {"[pad]\ndead_zone = 95\n", "dead_zone: expected a percentage"},
         {"[pad]\ndead_zone = 1x\n", "dead_zone: expected a percentage"},
         {"[pad]\nshot = triangle\n", "unknown pad button name 'triangle'"},

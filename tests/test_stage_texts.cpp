@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "presentation/stage_texts.h"
+#include "recorded_draws.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_world.h"
 #include "test_support.h"
@@ -33,7 +34,7 @@ struct StageTextsTest : ::testing::Test {
         DrawStageTexts(player);
         std::string texts;
         for (int i = 0; i < HeadlessDrawCount(); i++)
-            if (HeadlessDraw(i).op == DRAW_TEXT) texts += std::string(HeadlessDraw(i).text) + ";";
+            if (IsShownText(i)) texts += std::string(HeadlessDraw(i).text) + ";";
         return texts;
     }
 };

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Render benchmark: the real game, unpaced, under Xvfb with Mesa's software rasteriser, playing
-# each stored replay of tests/replays/; one table of what a frame costs.
-# Usage: tools/bench_render.sh BUILD_DIR [REPLAY...]
+# each stored replay of tests/replays/; one table of what a frame costs. DETAIL=auto|high|low picks
+# the detail level (several, separated by spaces, give a row each per replay; default: auto, which
+# is low on this software rasteriser); GAME=FILE benchmarks another build of the game.
+# Usage: [DETAIL="high low"] tools/bench_render.sh BUILD_DIR [REPLAY...]
 set -euo pipefail
 build="${1:?usage: bench_render.sh BUILD_DIR [REPLAY...]}"
 shift
 root="$(cd "$(dirname "$0")/.." && pwd)"
-game="$build/wandfire"
+game="${GAME:-$build/wandfire}"
+read -r -a details <<<"${DETAIL:-auto}"
 [ -x "$game" ] || { echo "bench-render: $game was not built" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "bench-render: xvfb-run is missing (tools/setup.sh installs it)" >&2; exit 1; }
 replays=("$@")
@@ -17,11 +20,12 @@ trap 'rm -rf "$work"' EXIT
 ln -s "$(cd "$build/data" && pwd)/skyvane material" "$work/skyvane material"
 export LIBGL_ALWAYS_SOFTWARE=1 XDG_DATA_HOME="$work/xdg"
 
-printf '%-12s %7s %9s %9s %9s %9s %11s %9s %9s\n' replay frames "frame ms" "p99 ms" "cpu ms" "cpu p99" "draw calls" uploads "peak MB"
+printf '%-12s %6s %7s %9s %9s %9s %9s %11s %9s %9s\n' replay detail frames "frame ms" "p99 ms" "cpu ms" "cpu p99" "draw calls" uploads "peak MB"
 for replay in "${replays[@]}"; do
+ for detail in "${details[@]}"; do
   name="$(basename "$replay" .wfr)"
   line="$(xvfb-run -a -s "-screen 0 1024x768x24" "$game" --data "$work" --windowed --replay "$replay" \
-          --benchmark 2>"$work/$name.err" | grep '^benchmark:' || true)"
+          --benchmark --detail "$detail" 2>"$work/$name.err" | grep '^benchmark:' || true)"
   if [ -z "$line" ]; then
     echo "bench-render: $name did not run: $(head -c 300 "$work/$name.err")" >&2
     continue
@@ -36,6 +40,8 @@ cm, cp = n(r"cpu ms median ([\d.]+) p99 ([\d.]+)")
 dm, dx = n(r"draw calls median (\d+) max (\d+)")
 um, ux = n(r"uploads median (\d+) max (\d+)")
 mem, = n(r"peak memory ([\d.]+)")
-print(f"{name:<12} {frames:>7} {fm:>9} {fp:>9} {cm:>9} {cp:>9} {dm + '/' + dx:>11} {um + '/' + ux:>9} {mem:>9}")
+detail, = n(r"detail (\w+)")
+print(f"{name:<12} {detail:>6} {frames:>7} {fm:>9} {fp:>9} {cm:>9} {cp:>9} {dm + '/' + dx:>11} {um + '/' + ux:>9} {mem:>9}")
 PY
+ done
 done

@@ -28,8 +28,9 @@ run_pkgs=(build-essential cmake pkg-config
 # package: CPack's dependency scan (dpkg-shlibdeps) and its file-type check.
 package_pkgs=(dpkg-dev file)
 
-# web: Debian's emscripten and the stb image headers the browser backend decodes with.
-web_pkgs=(emscripten libstb-dev)
+# web: Debian's emscripten, the stb image headers the browser backend decodes with, and fonttools,
+# which cuts the page's fonts down to the glyphs the game draws.
+web_pkgs=(emscripten libstb-dev fonttools)
 
 # test: the unit tests and benchmarks, the window tests under Xvfb and their tools, the fuzzers
 # (clang with libFuzzer), the package's checks (lintian, AppStream, desktop entry, manual page),

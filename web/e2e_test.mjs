@@ -1,12 +1,14 @@
 // End-to-end test of the browser build: headless Chromium (software WebGL2) loads the page from a
-// local server, the title screen appears (compared loosely with the title's golden image), key
-// presses start a practice game whose frames keep coming, and high scores kept in the browser's
-// storage survive a reload.
+// local server, the title screen appears (compared loosely with the title's golden image) after at
+// most 6 MB of downloads, key presses start a practice game whose frames keep coming, and high
+// scores kept in the browser's storage survive a reload. The time to the title and the frames per
+// second in play are reported, not checked: they depend on how busy the machine is.
 //   node web/e2e_test.mjs <build-web folder> <folder of golden images>
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
@@ -29,7 +31,9 @@ function check(ok, what) {
   else failures++;
 }
 
+// Serves the build as a web server would: compressed with gzip for a browser that accepts it.
 function serve(root) {
+  const compressed = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
@@ -38,8 +42,16 @@ function serve(root) {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': MIME[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
+    const type = MIME[path.extname(file)] || 'application/octet-stream';
+    if (!/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      response.writeHead(200, {'Content-Type': type});
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), {level: 6}));
+    const body = compressed.get(file);
+    response.writeHead(200, {'Content-Type': type, 'Content-Encoding': 'gzip', 'Content-Length': body.length});
+    response.end(body);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -139,6 +151,21 @@ async function press(page, key, heldFrames = 3) {
   await waitFrames(page, 2);
 }
 
+// What the page fetched by the end of the start-up loading (the title follows without fetching
+// anything more; its music is fetched as it starts): the page, its script, the program and the
+// packed data. Bytes of each response body as they came over the network (gzip-compressed).
+async function bytesBeforeTitle(page) {
+  return page.evaluate(() => {
+    const loadedAt = Module.wandfire.loadedAt;
+    const navigation = performance.getEntriesByType('navigation')[0];
+    let bytes = navigation ? navigation.encodedBodySize : 0;
+    for (const entry of performance.getEntriesByType('resource'))
+      if (entry.startTime <= loadedAt) bytes += entry.encodedBodySize;
+    return {bytes, loadedAt};
+  });
+}
+
+const MAX_BYTES_BEFORE_TITLE = 6e6;
 const LOOK_TOLERANCE = 12;   // mean per channel: text drawn by the browser's fonts differs a little
 const started = Date.now();
 const root = path.resolve(buildDir);
@@ -162,8 +189,19 @@ try {
   check(await startGame(page, url), 'the page starts the game (frames are presented)');
   const golden = PNG.sync.read(fs.readFileSync(path.join(goldenDir, 'title_menu.png')));
   const titleDifference = await waitForLook(page, shot => difference(shot, golden), 90);
+  const titleAt = await page.evaluate(() => performance.now());
   check(titleDifference < LOOK_TOLERANCE,
     `the title screen appears (mean difference ${titleDifference.toFixed(1)} per channel)`);
+  const fetched = await bytesBeforeTitle(page);
+  check(fetched.bytes <= MAX_BYTES_BEFORE_TITLE, `the page fetched ${(fetched.bytes / 1e6).toFixed(2)} MB ` +
+    `before the title (at most ${MAX_BYTES_BEFORE_TITLE / 1e6} MB)`);
+  console.log(`time to title: loading done after ${(fetched.loadedAt / 1000).toFixed(1)} s, ` +
+    `title seen after ${(titleAt / 1000).toFixed(1)} s`);
+  // The title's music was not packed with the data: the page fetches it once the title plays it.
+  const music = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter(entry => entry.name.includes('/music/')).map(entry => entry.name.split('/').pop()));
+  check(music.length > 0 && music.every(name => name.endsWith('.mp3')),
+    `the title's music is fetched when it first plays (${music.join(', ') || 'nothing fetched'})`);
   const firstPlay = await startPractice(page);
 
   await page.evaluate(() => Module.wandfire.frameMs());
@@ -177,8 +215,8 @@ try {
   const after = await frames(page);
   const fps = (after - before) * 1000 / (Date.now() - t0);
   const frameMs = await page.evaluate(() => Module.wandfire.frameMs());
-  check(advanced && after - before >= 90, `the frame counter advances in play (${after - before} frames, ` +
-    `${fps.toFixed(1)} per second, ${frameMs.toFixed(2)} ms of work in each)`);
+  check(advanced && after - before >= 90, `the frame counter advances in play (${after - before} frames)`);
+  console.log(`frames per second in play: ${fps.toFixed(1)} (${frameMs.toFixed(2)} ms of the game's work in each)`);
 
   // High scores: a hiscore.dat kept in the browser's storage by an earlier visit is what the game
   // reads after a reload: its practice best for the stage shows on the play screen.

@@ -5,6 +5,7 @@
 #include "bosses/boss_assets.h"
 #include "bosses/boss_display.h"
 #include "platform/platform.h"
+#include "play/field_text.h"
 #include "play/play_state.h"
 
 namespace {
@@ -40,7 +41,7 @@ void DrawBossGauge(const BossSlot& slot) {
                       bossAssets.gaugeImage, 1);
         SetBlendMode(BLEND_NONE, 0);
     }
-    DrawTextF(static_cast<int>(x - 30), static_cast<int>(y + 50), BOSS_TEXT_COLOR, bossAssets.fontSmall, "rest:%d",
+    DrawFieldTextF(static_cast<int>(x - 30), static_cast<int>(y + 50), BOSS_TEXT_COLOR, bossAssets.fontSmall, "rest:%d",
               slot.phase);
     const int phase = slot.phase >= 0 && slot.phase < BOSS_PHASES ? slot.phase : 0;
     DrawGaugeBonusLine(static_cast<int>(x - 50), static_cast<int>(y + 70), slot.multiplier, slot.phaseScore[phase]);

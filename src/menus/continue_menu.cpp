@@ -4,6 +4,7 @@
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
+#include "play/field_text.h"
 #include "play/play_state.h"
 #include "play/text_catalogue.h"
 
@@ -21,10 +22,10 @@ const char CONTINUE_QUESTION[] = "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x
 const char CONTINUES_LEFT[] = "\x8e\x63\x82\xe8\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b: %d";
 
 void DrawChoices(const char* question) {
-    DrawText(40, 30, "Game Over", MENU_RED, menuAssets.fontLarge);
-    DrawText(40, 90, question, MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 120, "Yes", MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 150, "No", MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, "Game Over", MENU_RED, menuAssets.fontLarge);
+    DrawFieldText(40, 90, question, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 120, "Yes", MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 150, "No", MENU_WHITE, DEFAULT_FONT);
 }
 
 void MoveCursor() {
@@ -37,8 +38,8 @@ int RunQuestion() {
     // Without continues the arrow stays on "No", from the first frame on.
     if (continuesLeft <= 0) continueCursor = ENTRY_NO;
     DrawChoices(Tr(CONTINUE_QUESTION));
-    DrawTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), continuesLeft);
-    DrawText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldTextF(40, 180, MENU_WHITE, DEFAULT_FONT, Tr(CONTINUES_LEFT), continuesLeft);
+    DrawFieldText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     MoveCursor();
     if (continuesLeft <= 0) continueCursor = ENTRY_NO;
     if (!KeyPressed(KEY_Z)) return 0;
@@ -56,7 +57,7 @@ int RunQuestion() {
 // "Really?": "Yes" returns to the title, "No" back to the question.
 void RunReally() {
     DrawChoices("Really?");
-    DrawText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(20, 120 + 30 * continueCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     MoveCursor();
     if (!KeyPressed(KEY_Z)) return;
     if (continueCursor == ENTRY_YES) Scene = SCENE_TITLE;

@@ -7,6 +7,7 @@
 #include "menus/menus.h"
 #include "menus/program_settings.h"
 #include "platform/platform.h"
+#include "play/language.h"
 #include "play/play_state.h"
 #include "play/text_catalogue.h"
 
@@ -53,6 +54,14 @@ const char* const CONTROL_LINES[6] = {
     // "M-Powerが40以下の時は自動で回復します。"
     "M-Power\x82\xaa" "40\x88\xc8\x89\xba\x82\xcc\x8e\x9e\x82\xcd\x8e\xa9\x93\xae\x82\xc5\x89\xf1\x95\x9c\x82\xb5"
     "\x82\xdc\x82\xb7\x81\x42",
+};
+
+// The desktop's own keys and the settings file, shown on the English help page only (the Japanese
+// page keeps its six lines as they are), in the free space above the controls heading.
+const char* const DESKTOP_LINES[3] = {
+    "Esc...Pause   F12...Save a screenshot",
+    "F11 or Alt+Enter...Full screen / window",
+    "Settings file: ~/.config/wandfire/wandfire.ini",
 };
 
 const char* const STORY_LINES[3] = {
@@ -167,6 +176,9 @@ int RunList(int n) {
 
 void RunHelpPage(int n) {
     const int slide = n < HELP_SLIDE_FRAMES;
+    if (gameLanguage == LANGUAGE_ENGLISH)
+        for (int i = 0; i < 3; i++)
+            DrawText(slide ? 590 - 4 * n : 350, 215 + 20 * i, DESKTOP_LINES[i], MENU_WHITE, DEFAULT_FONT);
     DrawText(slide ? 580 - 3 * n : 400, 290, Tr(CONTROLS_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 6; i++)
         DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, Tr(CONTROL_LINES[i]), MENU_WHITE, DEFAULT_FONT);

@@ -3,6 +3,7 @@
 #include "menus/menu_common.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
+#include "play/field_text.h"
 #include "play/play_state.h"
 #include "play/text_catalogue.h"
 
@@ -39,9 +40,9 @@ void LeavePauseMenu(int scene) {
 }
 
 void RunPauseList() {
-    DrawText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
-    for (int i = 0; i < 3; i++) DrawText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
-    DrawText(20, 60 + 30 * pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, Tr(PAUSE_HEADING), MENU_WHITE, DEFAULT_FONT);
+    for (int i = 0; i < 3; i++) DrawFieldText(40, 60 + 30 * i, Tr(ENTRY_TEXTS[i]), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(20, 60 + 30 * pauseCursor, MENU_ARROW, MENU_WHITE, DEFAULT_FONT);
     if (KeyPressed(KEY_UP)) pauseCursor = pauseCursor == 0 ? 2 : pauseCursor - 1;
     if (KeyPressed(KEY_DOWN)) pauseCursor = pauseCursor == 2 ? 0 : pauseCursor + 1;
     if (KeyPressed(KEY_Z)) {
@@ -52,8 +53,8 @@ void RunPauseList() {
 
 // Returns 1 when a retry is confirmed.
 int RunPauseConfirmation() {
-    DrawText(40, 30, Tr(pauseCursor == ENTRY_RETRY ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
-    DrawText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 30, Tr(pauseCursor == ENTRY_RETRY ? CONFIRM_RETRY : CONFIRM_TO_TITLE), MENU_WHITE, DEFAULT_FONT);
+    DrawFieldText(40, 60, Tr(CONFIRM_KEYS), MENU_WHITE, DEFAULT_FONT);
     if (KeyPressed(KEY_Z)) {
         if (pauseCursor == ENTRY_RETRY) {
             LeavePauseMenu(SCENE_PLAY);

@@ -1,6 +1,7 @@
 // The one interface through which the game reaches the screen, images, text, sound, keyboard,
 // time, random numbers and 3D models. Two backends implement it, chosen at link time: SDL2/OpenGL
-// (the game) and headless (tests and the scripted runner). Game code includes nothing else.
+// (the game), the browser's WebGL2 one, and headless (tests and the scripted runner). Game code
+// includes nothing else.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,14 @@
 
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
+
+// How much the 3D background costs to draw. Low lights and colours the models per vertex (their
+// textures folded into vertex colours) and leaves out their see-through layers; sprites, bullets
+// and texts look the same at every level. Auto is low on a software rasteriser and high on a
+// graphics card.
+constexpr int DETAIL_AUTO = 0;
+constexpr int DETAIL_HIGH = 1;
+constexpr int DETAIL_LOW = 2;
 
 struct PlatformConfig {
     int windowed = 1;               // 1 windowed, 0 full screen
@@ -23,6 +32,7 @@ struct PlatformConfig {
     int padDeadZone = 30;
     const char* padMappingFile = nullptr;
     int benchmark = 0;              // 1: no vsync and no waits, so frames run as fast as they draw
+    int detail = DETAIL_AUTO;       // DETAIL_AUTO, DETAIL_HIGH or DETAIL_LOW
 };
 
 // Asks the start-up yes/no question (Shift-JIS text and caption, question icon).
@@ -65,6 +75,7 @@ int SaveScreenshot(const char* path);
 struct FrameDrawStats {
     int drawCalls = 0;
     int uploads = 0;
+    int detail = DETAIL_HIGH;   // the detail level the frames are drawn at (DETAIL_HIGH or DETAIL_LOW)
 };
 FrameDrawStats LastFrameDrawStats();
 
@@ -85,6 +96,11 @@ int LoadImageSheet(const char* path, int count, int across, int down, int cellWi
 void FreeImage(int handle);
 // Size of an image or cell in pixels; 0 on success, -1 for a bad handle.
 int GetImageSize(int handle, int* width, int* height);
+// How an image is sampled where it is drawn larger than its pixels: 0 nearest, pixel-exact (the
+// default), 1 smooth (linear), for pictures blown up many times over, which would otherwise show
+// their pixels as blocks. Every cell of a sheet shares its file's setting; a handle still loading
+// takes it once ready. Drawn smaller, an image is always sampled nearest.
+void SetImageSmoothing(int handle, int smooth);
 
 // ---- Asynchronous loading ------------------------------------------------------------------
 

@@ -8,6 +8,8 @@
 #include "enemies/enemy_assets.h"
 #include "enemies/enemy_slot.h"
 #include "platform/platform.h"
+#include "play/field_text.h"
+#include "play/language.h"
 #include "play/play_state.h"
 #include "player/player.h"
 #include "presentation/play_screen_assets.h"
@@ -48,7 +50,8 @@ int HitSparkCell(int kind, int cell) {
 void DrawItems(const ItemPool& pool) {
     for (const Item& item : pool.items) {
         if (item.live != 1 || item.kind < 0 || item.kind > 3) continue;
-        DrawCentred(static_cast<int>(item.x), static_cast<int>(item.y), 1.0, effectAssets.itemCells[item.kind]);
+        const int cell = item.kind == 1 && gameLanguage == LANGUAGE_ENGLISH ? 4 : item.kind;
+        DrawCentred(static_cast<int>(item.x), static_cast<int>(item.y), 1.0, effectAssets.itemCells[cell]);
     }
 }
 
@@ -70,7 +73,7 @@ void DrawBombCutIn(const Player& player) {
     SetBlendMode(BLEND_ALPHA, player.bombTimer - CUT_IN_START);
     DrawCentred(100, player.bombTimer + 150, 1.0, portraitAssets.heroine);
     SetBlendMode(BLEND_NONE, 0);
-    DrawText(15, 540, Tr(BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
+    DrawFieldText(15, 540, Tr(BOMB_NAMES[Loadout == LOADOUT_LASER ? 1 : 0]), BLUE, DEFAULT_FONT);
 }
 
 // Eight digits with leading zeros, one "%d" per digit; a value of 100,000,000 or more keeps its

@@ -4,7 +4,9 @@
 
 // Item sheet, hit sparks and cancelled-bullet flashes.
 struct EffectAssets {
-    int itemCells[4];           // "item.png", by item kind
+    // "item.png", by item kind; cell 4 is the point item's star, drawn in place of cell 1 (which
+    // carries the Japanese word for points) when the texts are English.
+    int itemCells[5];
     int hitSparkCells[8];       // "hiteffect.png"
     int eraseCells[7][8];       // "shotdeleteeffect1.png" .. "shotdeleteeffect7.png"
 };

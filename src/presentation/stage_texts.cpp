@@ -6,6 +6,7 @@
 #include "play/play_state.h"
 #include "presentation/play_screen_assets.h"
 #include "play/text_catalogue.h"
+#include "play/field_text.h"
 
 int currentTrack = -1;
 int stageBonusPaidAt = -1;
@@ -46,7 +47,7 @@ void DrawStageTexts(const Player& player) {
     const int font = playScreenAssets.stageFont;
     if (t >= 60 && t < 300 && stage >= 1 && stage <= 3) {
         static const char* const TITLES[4] = {"", "STAGE 1", "STAGE 2", "STAGE FINAL"};
-        DrawText(190, 290, TITLES[stage], 0xFFFF00, DEFAULT_FONT);
+        DrawFieldText(190, 290, TITLES[stage], 0xFFFF00, DEFAULT_FONT);
     }
     ChooseTheme(stage, t);
     if (stage == 3 && t > 9900) {
@@ -67,19 +68,19 @@ void DrawStageTexts(const Player& player) {
         }
         if (t >= bonusTime) {
             if (!fullGameFinale) {
-                DrawText(140, 120, "Stage Clear!!", RED, font);
-                DrawTextF(140, 180, RED, font, "Bonus: %6d", ClearBonus(stage));
+                DrawFieldText(140, 120, "Stage Clear!!", RED, font);
+                DrawFieldTextF(140, 180, RED, font, "Bonus: %6d", ClearBonus(stage));
             } else {
-                DrawText(80, 120, "Congratulations!!", RED, font);
-                DrawTextF(30, 180, RED, font, "Clear Bonus: %6d", ClearBonus(3));
-                DrawTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
-                DrawTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
-                DrawTextF(30, 420, RED, font, "Total Score: %6d", score);
+                DrawFieldText(80, 120, "Congratulations!!", RED, font);
+                DrawFieldTextF(30, 180, RED, font, "Clear Bonus: %6d", ClearBonus(3));
+                DrawFieldTextF(30, 240, RED, font, Tr(LIFE_BONUS_FORMAT), player.lives, player.lives * 100000);
+                DrawFieldTextF(30, 300, RED, font, Tr(BOMB_BONUS_FORMAT), player.bombs, player.bombs * 40000);
+                DrawFieldTextF(30, 420, RED, font, "Total Score: %6d", score);
             }
         }
     }
     if (extendTimer > 0) {
-        DrawText(200, 40, "1UP!", RED, font);
+        DrawFieldText(200, 40, "1UP!", RED, font);
         extendTimer -= 1;
     }
     for (int i = 0; i < 5; i++)

@@ -27,9 +27,16 @@ void RememberPlayerCheck(const AssetRequest& request, int handle) {
 void Load(const AssetRequest& request, int* handles, LoadMode mode) { LoadAsset(request, handles, mode); }
 void Load(const AssetRequest& request, int& handle, LoadMode mode) { LoadAsset(request, &handle, mode); }
 
+// The explosion cells are drawn blown up to twenty times their size: sampled smoothly, a burst stays a
+// burst instead of a mosaic of tilted blocks.
+void LoadExplosionCells(int* cells, LoadMode mode) {
+    Load(SheetRequest("effect.PNG", 8, 8, 1, 50, 40), cells, mode);
+    SetImageSmoothing(cells[0], 1);
+}
+
 // The bullet, big-bullet, explosion and laser sheets that enemies and bosses each load for themselves.
 void SharedFireSheets(int* explosionCells, int* bulletTable, int* laserCells, int* laserSlices, LoadMode mode) {
-    Load(SheetRequest("effect.PNG", 8, 8, 1, 50, 40), explosionCells, mode);
+    LoadExplosionCells(explosionCells, mode);
     Load(SheetRequest("shot.png", 64, 8, 8, 64, 64), bulletTable, mode);
     Load(SheetRequest("bigbullet.png", 8, 8, 1, 125, 125), bulletTable + 64, mode);
     Load(SheetRequest("laser.PNG", 8, 8, 1, 20, 300), laserCells, mode);
@@ -86,7 +93,7 @@ void BossGraphics(LoadMode mode) {
 }
 
 // Group I.
-void ItemGraphics(LoadMode mode) { Load(SheetRequest("item.png", 4, 4, 1, 25, 35), effectAssets.itemCells, mode); }
+void ItemGraphics(LoadMode mode) { Load(SheetRequest("item.png", 5, 5, 1, 25, 35), effectAssets.itemCells, mode); }
 
 // Group X.
 void EffectGraphics(LoadMode mode) {
@@ -131,8 +138,9 @@ void PlayerGraphics(Player& player, LoadMode mode) {
     player.knifeImage = shotCells[1];
     Load(requests[2], playerAssets.magicCircle, mode);
     Load(requests[3], playerAssets.subLaserImage, mode);
+    SetImageSmoothing(playerAssets.subLaserImage, 1);   // the Luna blaster stretches it 16 times across
     Load(requests[4], playerAssets.bombImage, mode);
-    Load(requests[5], playerAssets.explosionCells, mode);
+    LoadExplosionCells(playerAssets.explosionCells, mode);
     if (mode != LOAD_ONCE) return;
     const int first[6] = {player.shipCells[0],        player.shotImage,       playerAssets.magicCircle,
                           playerAssets.subLaserImage, playerAssets.bombImage, playerAssets.explosionCells[0]};

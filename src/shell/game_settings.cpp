@@ -62,6 +62,16 @@ void ReadWindow(Settings& settings, const SettingEntry& e, GameSettings& out) {
     }
 }
 
+void ReadVideo(Settings& settings, const SettingEntry& e, GameSettings& out) {
+    if (e.key != "detail") {
+        WarnAboutSetting(settings, e, "unknown setting '" + e.key + "' in [video] (ignored)");
+        return;
+    }
+    const int choice = ParseChoice(e.value, {"auto", "high", "low"});
+    if (choice < 0) BadValue(settings, e, "auto, high or low");
+    else out.detail = choice == 0 ? DETAIL_AUTO : choice == 1 ? DETAIL_HIGH : DETAIL_LOW;
+}
+
 // A binding line of [keys] (pad = 0) or [pad] (pad = 1).
 void ReadBinding(Settings& settings, const SettingEntry& e, int pad, GameSettings& out) {
     int action = FindAction(e.key.c_str());
@@ -112,16 +122,30 @@ void ReadBoard(Settings& settings, const SettingEntry& e, GameSettings& out) {
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
+    // One table of sections: what is read and what is named unknown cannot drift apart.
+    struct SectionReader {
+        const char* name;
+        void (*read)(Settings&, const SettingEntry&, GameSettings&);
+    };
+    static const SectionReader SECTIONS[] = {
+        {"general", ReadGeneral},
+        {"window", ReadWindow},
+        {"video", ReadVideo},
+        {"keys", [](Settings& st, const SettingEntry& e, GameSettings& o) { ReadBinding(st, e, 0, o); }},
+        {"pad", ReadPad},
+        {"board", ReadBoard},
+    };
+    auto find = [](const std::string& name) -> const SectionReader* {
+        for (const SectionReader& r : SECTIONS)
+            if (name == r.name) return &r;
+        return nullptr;
+    };
     // An unknown section is named once, at its header; the lines under it go with it.
     for (const SettingSection& s : settings.sections)
-        if (s.name != "general" && s.name != "window" && s.name != "keys" && s.name != "pad")
+        if (!find(s.name))
             WarnAboutLine(settings, s.line, "unknown section [" + s.name + "] (ignored with all its settings)");
     for (const SettingEntry& e : settings.entries) {
-        if (e.section == "general") ReadGeneral(settings, e, out);
-        else if (e.section == "window") ReadWindow(settings, e, out);
-        else if (e.section == "keys") ReadBinding(settings, e, 0, out);
-        else if (e.section == "pad") ReadPad(settings, e, out);
-        else if (e.section == "board") ReadBoard(settings, e, out);
+        if (const SectionReader* r = find(e.section)) r->read(settings, e, out);
         else if (e.section.empty()) WarnAboutSetting(settings, e, "'" + e.key + "' comes before any [section] (ignored)");
     }
 }

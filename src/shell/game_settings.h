@@ -1,10 +1,11 @@
 // What the settings file sets, read into one record at start-up: the language, the window
-// preferences, the gamepad options, the key and button bindings and the score board. Values that make no sense are
-// named in a warning and leave the default in place.
+// preferences, the detail of the 3D background, the gamepad options, the key and button bindings
+// and the score board. Values that make no sense are named in a warning and leave the default in place.
 #pragma once
 
 #include <string>
 
+#include "platform/platform.h"
 #include "shell/board_client.h"
 #include "shell/input_bindings.h"
 #include "shell/settings_file.h"
@@ -14,6 +15,7 @@ struct GameSettings {
     int startWindowed = -1;      // -1 ask the start-up question, 1 windowed, 0 full screen
     int smoothScaling = 1;       // 1 linear, 0 nearest sampling when the picture is scaled
     int integerScale = 0;        // 1: scale by whole multiples only
+    int detail = DETAIL_AUTO;    // [video] detail: DETAIL_AUTO, DETAIL_HIGH or DETAIL_LOW
     int padDeadZone = 30;        // percent of the stick's travel
     std::string padMappings;     // extra controller mapping file; "" for none
     InputBindings bindings = DefaultBindings();

@@ -219,6 +219,7 @@ int RunGame(const RunOptions& options) {
     config.padDeadZone = settings.padDeadZone;
     config.padMappingFile = padMappings.c_str();
     config.benchmark = options.benchmark;
+    config.detail = options.detail >= 0 ? options.detail : settings.detail;
     if (PlatformInit(config) != 0) {
         std::fprintf(stderr, "wandfire: the window and graphics could not be set up\n");
         EndExitGuard();
@@ -350,8 +351,12 @@ int RunGame(const RunOptions& options) {
         // Screenshots read the finished frame before it is presented (after that the window's back
         // buffer holds nothing certain).
         if (windowKeys & WINDOW_KEY_SCREENSHOT) SaveScreenshotToFolder();
-        if (framesRun == options.screenshotAt && SaveScreenshot(screenshotPath.c_str()) != 0)
-            std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", screenshotPath.c_str());
+        for (int at : options.screenshotAt) {
+            if (at != framesRun) continue;
+            const std::string path = ScreenshotPathAt(options, screenshotPath, framesRun);
+            if (SaveScreenshot(path.c_str()) != 0)
+                std::fprintf(stderr, "wandfire: could not write the screenshot '%s'\n", path.c_str());
+        }
         if (shown) PresentScreen();
         if (options.benchmark) RecordBenchmarkFrame(bench);
         if (shown) PaceFrame(timing);

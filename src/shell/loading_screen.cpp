@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "play/field_text.h"
 #include "shell/asset_catalogue.h"
 #include "shell/load_with_retry.h"
 
@@ -64,8 +65,8 @@ int LoadingScreenFrame() {
     // A file being retried counts as loading, so the screen stays up (and says which file) meanwhile.
     const int loading = PendingLoadCount() > 0 || missingText[0] != 0;
     if (missingText[0]) loadingFramesRetrying += 1;
-    if (loading) DrawText(600, 570, "Now Loading...", 0x0000FF);
-    if (missingText[0]) DrawText(10, 570, missingText, 0xFF0000);
+    if (loading) DrawFieldText(600, 570, "Now Loading...", 0x0000FF, DEFAULT_FONT);
+    if (missingText[0]) DrawFieldText(10, 570, missingText, 0xFF0000, DEFAULT_FONT);
     if (frame > 120 && loading) {
         frame = 90;
         PresentScreen();

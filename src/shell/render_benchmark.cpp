@@ -58,9 +58,10 @@ void PrintRenderBenchmark(const RenderBenchmark& bench, FILE* out) {
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(out,
                  "benchmark: frames %zu | frame ms median %.2f p99 %.2f | cpu ms median %.2f p99 %.2f"
-                 " | draw calls median %d max %d | uploads median %d max %d | peak memory %.1f MB\n",
+                 " | draw calls median %d max %d | uploads median %d max %d | peak memory %.1f MB | detail %s\n",
                  bench.frameMs.size(), Percentile(bench.frameMs, 0.5), Percentile(bench.frameMs, 0.99),
                  Percentile(bench.cpuMs, 0.5), Percentile(bench.cpuMs, 0.99),
                  Percentile(bench.drawCalls, 0.5), Maximum(bench.drawCalls),
-                 Percentile(bench.uploads, 0.5), Maximum(bench.uploads), usage.ru_maxrss / 1024.0);
+                 Percentile(bench.uploads, 0.5), Maximum(bench.uploads), usage.ru_maxrss / 1024.0,
+                 LastFrameDrawStats().detail == DETAIL_LOW ? "low" : "high");
 }

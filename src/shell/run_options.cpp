@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/platform.h"
 #include "shell/replay_format.h"
 
 namespace {
@@ -34,7 +35,7 @@ int Fail(const std::string& message) {
 
 int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     CLI::App app{"Wandfire, a vertical bullet-curtain shoot-'em-up"};
-    std::string dumpAt, quickStart;
+    std::string dumpAt, quickStart, screenshotAt;
     int seed = 0;
     app.add_option("--data", options.dataDir, "folder holding \"skyvane material/\" and hiscore.dat (default: the working directory, the build tree, the installed data)");
     app.add_option("--script", options.scriptPath, "key script: lines of 'N KEYS' (KEYS: - or UP+Z+..., FOCUSOUT)");
@@ -46,8 +47,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     app.add_option("--dump-at", dumpAt, "main-loop frames after which to dump, e.g. 100,200");
     app.add_option("--quick-start", quickStart, "start a game at once: level 0-2, loadout 0-1, practice 0-3");
     app.add_option("--screenshot", options.screenshotPath, "write the screen to this PNG file");
-    app.add_option("--screenshot-at", options.screenshotAt, "main-loop frame after which to take the screenshot")
-        ->check(CLI::Range(0, 1000000000));
+    app.add_option("--screenshot-at", screenshotAt,
+                   "main-loop frames after which to take the screenshot, e.g. 100 or 100,200 (one file each)");
     bool windowed = false, fullscreen = false;
     auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window without asking");
     auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start full screen without asking");
@@ -72,6 +73,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     bool benchmark = false;
     app.add_flag("--benchmark", benchmark,
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
+    std::string detail;
+    app.add_option("--detail", detail, "detail of the 3D background: auto (low on software GL), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
     auto* submitOption = app.add_option("--submit", options.submitPath,
                                         "send this replay to the score board, wait for its verdict and exit "
                                         "(0 verified, 1 rejected, 3 board not reached, 4 no verdict in time)");
@@ -115,6 +119,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     options.verify = verify;
     if (windowed) options.windowed = 1;
     options.benchmark = benchmark ? 1 : 0;
+    if (!detail.empty()) options.detail = detail == "auto" ? DETAIL_AUTO : detail == "high" ? DETAIL_HIGH : DETAIL_LOW;
     if (fullscreen) options.windowed = 0;
     options.noMiss = noMiss ? 1 : 0;
     if (noMiss && (!options.replayPath.empty() || !options.recordPath.empty()))
@@ -141,10 +146,24 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         options.quickLoadout = v[1];
         options.quickPractice = v[2];
     }
-    if (!options.screenshotPath.empty() || options.screenshotAt >= 0) {
+    if (!screenshotAt.empty()) {
+        if (!ParseIntList(screenshotAt, options.screenshotAt))
+            return Fail("--screenshot-at: expected frame numbers such as 100 or 100,200");
+        for (int frame : options.screenshotAt)
+            if (frame < 0) return Fail("--screenshot-at: frame " + std::to_string(frame) + " is negative; frames count from 0");
+    }
+    if (!options.screenshotPath.empty() || !options.screenshotAt.empty()) {
         if (!hasWindow) return Fail("--screenshot: the headless runner draws nothing to save");
-        if (options.screenshotPath.empty() || options.screenshotAt < 0)
+        if (options.screenshotPath.empty() || options.screenshotAt.empty())
             return Fail("--screenshot and --screenshot-at go together");
     }
     return 0;
+}
+
+std::string ScreenshotPathAt(const RunOptions& options, const std::string& path, int frame) {
+    if (options.screenshotAt.size() <= 1) return path;
+    const size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(frame) + path.substr(dot);
 }

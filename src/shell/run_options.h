@@ -15,7 +15,7 @@ struct RunOptions {
     int quickStart = 0;
     int quickDifficulty = 0, quickLoadout = 0, quickPractice = 0;
     std::string screenshotPath;
-    int screenshotAt = -1;
+    std::vector<int> screenshotAt;  // --screenshot-at: frames after which to save the screen
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
     std::string language;           // --lang: "ja", "en", or "" to follow the settings and the locale
     int dumpTexts = 0;              // --dump-texts: dump lines carry the texts drawn in their frame
@@ -26,6 +26,7 @@ struct RunOptions {
     std::string configPath;         // --config: the settings file instead of the one in the config folder
     int noMiss = 0;                 // headless runner only: --no-miss, nothing hits the ship (testing aid)
     int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
+    int detail = -1;                // --detail: DETAIL_AUTO, DETAIL_HIGH or DETAIL_LOW; -1 follows the settings
     std::string submitPath;         // --submit: send this replay to the score board, wait for the verdict, exit
     std::string boardUrl;           // --board: the board to send to instead of the settings' one
     std::string boardName;          // --name: the player name to send under instead of the settings' one
@@ -35,3 +36,7 @@ struct RunOptions {
 // Parses argv. Returns 0 to go on, 1 when help or the version was printed (exit 0), 2 after
 // printing a one-line error naming the problem (exit 2).
 int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options);
+
+// The file a screenshot after `frame` goes to: the --screenshot path itself when one frame was asked
+// for, else that path with "-FRAME" before its extension (shot.png -> shot-1200.png).
+std::string ScreenshotPathAt(const RunOptions& options, const std::string& path, int frame);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Golden images of the title menu, the side panel, and in both languages of the title, the pause
 # menu, the help page and a dialogue box, drawn by the real game under Xvfb and compared with
-# tests/golden/ (the frame-rate figure masked out). After an intended change of the
-# look, run with WANDFIRE_REFRESH_GOLDEN=1 to write the new expected images.
+# tests/golden/ (the frame-rate figure masked out). The images are of the full detail, which this
+# software rasteriser would otherwise lower (--detail high); the side panel is also checked at low
+# detail, which changes only the 3D background. After an intended change of the look, run with
+# WANDFIRE_REFRESH_GOLDEN=1 to write the new expected images.
 set -euo pipefail
 runner="$1"
 data="$2"
@@ -28,6 +30,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 shoot() {
   local name="$1" frames="$2" crop="$3"
   shift 3
+  case " $* " in *" --detail "*) ;; *) set -- --detail high "$@" ;; esac
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$game" --data "$work" --windowed --seed 5 --frames "$frames" --screenshot "$work/$name-full.png" \
     --screenshot-at "$frames" "$@" 2>"$work/$name.err" || fail "$name: the game failed: $(cat "$work/$name.err")"
@@ -65,6 +68,9 @@ shoot title_menu 75 800x600+0+0 --lang ja
 check title_menu
 # The side panel of a NORMAL game with the Sword loadout, 20 frames in, nothing pressed.
 shoot side_panel 20 330x600+470+0 --quick-start 1,0,0 --lang ja
+check side_panel
+# Low detail draws the same side panel (its play field's background is cheaper, nothing else).
+shoot side_panel 20 330x600+470+0 --quick-start 1,0,0 --lang ja --detail low
 check side_panel
 
 # Key scripts: ESC 50 frames into a game; the help page (Option, then Help) once it has slid in.

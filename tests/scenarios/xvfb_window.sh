@@ -47,5 +47,15 @@ print("title texts:", texts)
 PY
 # The stage run opens SDL's dummy sound device, so the music streams through the real mixer.
 SDL_AUDIODRIVER=dummy shoot stage 600 --quick-start 1,0,0 --seed 5
+# Several frames in one run: one file each, named by its frame; a negative frame is refused.
+timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$game" --data "$work" --windowed --frames 40 \
+  --screenshot "$work/many.png" --screenshot-at 10,30 2>"$work/many.err" || fail "several screenshots: $(cat "$work/many.err")"
+[ -s "$work/many-10.png" ] && [ -s "$work/many-30.png" ] && [ ! -e "$work/many.png" ] \
+  || fail "several screenshots: expected many-10.png and many-30.png, got $(ls "$work" | tr '\n' ' ')"
+cmp -s "$work/many-10.png" "$work/many-30.png" && fail "several screenshots: frames 10 and 30 came out the same"
+if "$game" --data "$work" --windowed --frames 1 --screenshot "$work/bad.png" --screenshot-at 5,-1 2>"$work/bad.err"; then
+  fail "--screenshot-at with a negative frame was accepted"
+fi
+grep -q "negative" "$work/bad.err" || fail "--screenshot-at with a negative frame: $(cat "$work/bad.err")"
 if [ -n "${WANDFIRE_SCREENSHOTS:-}" ]; then cp "$work"/*.png "$WANDFIRE_SCREENSHOTS"/; fi
 echo "window: all checks passed"

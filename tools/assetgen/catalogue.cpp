@@ -34,7 +34,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
         {"boss_hp.png", 'i', 16, 32}, {"boss_shoot_effect.png", 'i', 256, 256},
         {"boss1back.png", 'i', 640, 640}, {"boss2back.png", 'i', 640, 640}, {"boss3back.png", 'i', 640, 640},
         // items and sparks
-        {"item.png", 'i', 100, 35}, {"hiteffect.png", 'i', 512, 64},
+        {"item.png", 'i', 125, 35}, {"hiteffect.png", 'i', 512, 64},
         {"shotdeleteeffect1.png", 'i', 512, 64}, {"shotdeleteeffect2.png", 'i', 512, 64},
         {"shotdeleteeffect3.png", 'i', 512, 64}, {"shotdeleteeffect4.png", 'i', 512, 64},
         {"shotdeleteeffect5.png", 'i', 512, 64}, {"shotdeleteeffect6.png", 'i', 512, 64},

@@ -241,13 +241,14 @@ static void GenEffect(Output& out) {
     Save(out, s, "effect.PNG");
 }
 
-// Items: 0 power, 1 point, 2 bomb, 3 life; each a small gem tag with its letter.
+// Items: 0 power, 1 point, 2 bomb, 3 life; each a small gem tag with its letter. Cell 4 is the point
+// item again with a star for a sign instead of the Japanese word, for the English texts.
 static void GenItems(Output& out) {
-    cairo_surface_t* s = NewSurface(100, 35);
+    cairo_surface_t* s = NewSurface(125, 35);
     cairo_t* cr = cairo_create(s);
-    const uint32_t cols[4] = {0xE02828, 0x2860E8, 0x20A040, 0xE040B0};
-    const char* letters[4] = {"P", "点", "B", "1UP"};
-    for (int i = 0; i < 4; ++i) {
+    const uint32_t cols[5] = {0xE02828, 0x2860E8, 0x20A040, 0xE040B0, 0x2860E8};
+    const char* letters[5] = {"P", "点", "B", "1UP", ""};
+    for (int i = 0; i < 5; ++i) {
         Rgb c = Hex(cols[i]);
         double x = i * 25 + 12.5, y = 17.5;
         Glow(cr, x, y, 14, Lighter(c, 0.3), 0.5);
@@ -265,6 +266,15 @@ static void GenItems(Output& out) {
         SetRgba(cr, {1, 1, 1}, 0.95);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
+        if (i == 4) {   // a five-pointed star, inked like the letters
+            Star(cr, x, y, 7.5, 3.2, 5, -PI / 2);
+            SetRgba(cr, Darker(c, 0.5), 1);
+            cairo_set_line_width(cr, 2.0);
+            cairo_stroke_preserve(cr);
+            SetRgba(cr, {1, 1, 1}, 1);
+            cairo_fill(cr);
+            continue;
+        }
         double px = i == 3 ? 8.5 : 15;
         Text(cr, kPlainFace, px, letters[i], x, y - px * 0.62, {1, 1, 1}, 1.0, true, 2.0, Darker(c, 0.5));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assetgen.h"
+#include "bullet_palette.h"
 
 namespace assetgen {
 
@@ -282,13 +283,13 @@ static void Blade(cairo_t* cr, double x, double y, double a, double sz) {
     cairo_translate(cr, x, y);
     cairo_rotate(cr, a);
     cairo_scale(cr, sz, sz);
-    Glow(cr, 2, 0, 16, Hex(0x7FE0FF), 0.5);
+    Glow(cr, 2, 0, 16, Hex(PLAYER_FIRE_GOLD), 0.5);
     cairo_move_to(cr, 14, 0);
     cairo_curve_to(cr, 6, -10, -6, -13, -13, -12);
     cairo_curve_to(cr, -4, -6, 2, -2, 14, 0);
     cairo_curve_to(cr, 2, 2, -4, 6, -13, 12);
     cairo_curve_to(cr, -6, 13, 6, 10, 14, 0);
-    SetRgba(cr, Hex(0xE0F8FF), 0.95);
+    SetRgba(cr, Hex(0xFFF4DC), 0.95);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -308,7 +309,7 @@ static void Knife(cairo_t* cr, double x, double y, double a) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, a);
-    Glow(cr, 0, 0, 12, Hex(0xC080FF), 0.5);
+    Glow(cr, 0, 0, 12, Hex(PLAYER_FIRE_GOLD), 0.5);
     cairo_move_to(cr, 12, 0);
     cairo_line_to(cr, -4, -3.5);
     cairo_line_to(cr, -4, 3.5);
@@ -316,7 +317,7 @@ static void Knife(cairo_t* cr, double x, double y, double a) {
     SetRgba(cr, Hex(0xE8ECF8), 1);
     cairo_fill(cr);
     cairo_rectangle(cr, -10, -2, 6, 4);
-    SetRgba(cr, Hex(0x8040C0), 1);
+    SetRgba(cr, Hex(0x7A4A20), 1);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -346,7 +347,7 @@ static void GenPreviews(Output& out) {
         MiniShip(cr, 100, 170, 0.22);
     });
     PreviewCard(out, "sword_subweapon.png", 200, sword, [&](cairo_t* cr) {
-        MagicCircle(cr, 70, 140, 40, Hex(0x60A0FF), 21, 0);
+        MagicCircle(cr, 70, 140, 40, Hex(PLAYER_FIRE_GOLD), 21, 0);
         cairo_arc(cr, 150, 50, 14, 0, 2 * PI);
         SetRgba(cr, Hex(0xC04060), 1);
         cairo_fill(cr);
@@ -374,15 +375,15 @@ static void GenPreviews(Output& out) {
         const double offs[7] = {0, 14, -14, 17, -17, 20, -20};
         const double angs[7] = {0, 0, 0, 0.035, -0.035, 0.07, -0.07};
         for (int i = 0; i < 7; ++i)
-            Beam(cr, 100 + offs[i], 160, 100 + offs[i] + 160 * std::sin(angs[i]), 0, 5, Hex(0x60A0FF));
+            Beam(cr, 100 + offs[i], 160, 100 + offs[i] + 160 * std::sin(angs[i]), 0, 5, Hex(PLAYER_FIRE_GOLD));
         MiniShip(cr, 100, 170, 0.22);
     });
     PreviewCard(out, "laser_subweapon.png", 200, laser, [&](cairo_t* cr) {
-        MagicCircle(cr, 100, 150, 40, Hex(0x60A0FF), 21, 0);
-        Beam(cr, 100, 150, 100, 8, 20, Hex(0x60A0FF));
+        MagicCircle(cr, 100, 150, 40, Hex(PLAYER_FIRE_GOLD), 21, 0);
+        Beam(cr, 100, 150, 100, 8, 20, Hex(PLAYER_FIRE_GOLD));
     });
     PreviewCard(out, "laser_bomb.png", 240, laser, [&](cairo_t* cr) {
-        Beam(cr, 120, 200, 120, 8, 90, Hex(0x60A0FF));
+        Beam(cr, 120, 200, 120, 8, 90, Hex(PLAYER_FIRE_GOLD));
         MagicCircle(cr, 120, 200, 34, Hex(0xFFFFFF), 21, 0);
     });
 }

@@ -1,51 +1,56 @@
 // The ship's weapon pictures and the boss gauge/charge pictures: blade, knife, beams, crescent, magic circles.
+#include <algorithm>
 #include <cmath>
 
 #include "assetgen.h"
+#include "bullet_palette.h"
 
 namespace assetgen {
 
 // Cell 0: the Sword blade; cell 1: the homing knife. Both point along +x (drawn rotated by their heading).
+// The ship's fire is gold with warm white cores (enemy fire keeps out of that hue band), and drawn
+// less opaque than enemy bullets so that those stay on top to the eye.
 static void GenPlayerShot(Output& out) {
     cairo_surface_t* s = NewSurface(128, 64);
     cairo_t* cr = cairo_create(s);
-    // Blade: a curved crescent of light, tip at the right.
+    const Rgb gold = Hex(PLAYER_FIRE_GOLD);
+    // Blade: a thin arc of light, tip at the right, whose tail fades out within a short way.
     {
         double x = 32, y = 32;
-        Rgb c = Hex(0x7FE0FF);
-        Glow(cr, x + 4, y, 24, c, 0.5);
+        Glow(cr, x + 12, y, 12, gold, 0.3);
         cairo_move_to(cr, x + 22, y);
-        cairo_curve_to(cr, x + 10, y - 16, x - 10, y - 20, x - 20, y - 18);
-        cairo_curve_to(cr, x - 6, y - 10, x + 2, y - 4, x + 22, y);
+        cairo_curve_to(cr, x + 12, y - 9, x, y - 12, x - 8, y - 12);
+        cairo_curve_to(cr, x + 2, y - 7, x + 8, y - 3, x + 22, y);
         cairo_move_to(cr, x + 22, y);
-        cairo_curve_to(cr, x + 10, y + 16, x - 10, y + 20, x - 20, y + 18);
-        cairo_curve_to(cr, x - 6, y + 10, x + 2, y + 4, x + 22, y);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - 20, 0, x + 22, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.15);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.85, 0.97, 1, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+        cairo_curve_to(cr, x + 12, y + 9, x, y + 12, x - 8, y + 12);
+        cairo_curve_to(cr, x + 2, y + 7, x + 8, y + 3, x + 22, y);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x - 8, 0, x + 22, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, gold.r, gold.g, gold.b, 0.0);
+        cairo_pattern_add_color_stop_rgba(p, 0.45, gold.r, gold.g, gold.b, 0.25);
+        cairo_pattern_add_color_stop_rgba(p, 0.85, 1, 0.93, 0.72, 0.62);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.98, 0.9, 0.72);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-        // Core edge line.
+        // Cutting edge near the tip only.
         cairo_move_to(cr, x + 22, y);
-        cairo_curve_to(cr, x + 8, y - 8, x - 4, y - 10, x - 12, y - 12);
+        cairo_curve_to(cr, x + 14, y - 5, x + 8, y - 7, x + 4, y - 8);
         cairo_move_to(cr, x + 22, y);
-        cairo_curve_to(cr, x + 8, y + 8, x - 4, y + 10, x - 12, y + 12);
-        SetRgba(cr, {1, 1, 1}, 0.9);
-        cairo_set_line_width(cr, 1.5);
+        cairo_curve_to(cr, x + 14, y + 5, x + 8, y + 7, x + 4, y + 8);
+        SetRgba(cr, {1, 0.97, 0.88}, 0.6);
+        cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
-        Glow(cr, x + 16, y, 8, {1, 1, 1}, 0.8);
+        Glow(cr, x + 18, y, 5, {1, 0.97, 0.88}, 0.6);
     }
-    // Knife: a thin silver blade with a violet hilt and a trail of light behind.
+    // Knife: a thin silver-gold blade with a dark hilt and a short gold trail behind.
     {
         double x = 96, y = 32;
-        Glow(cr, x, y, 16, Hex(0xC080FF), 0.45);
-        cairo_pattern_t* trail = cairo_pattern_create_linear(x - 30, 0, x - 8, 0);
-        cairo_pattern_add_color_stop_rgba(trail, 0, 0.75, 0.5, 1, 0);
-        cairo_pattern_add_color_stop_rgba(trail, 1, 0.75, 0.5, 1, 0.6);
+        Glow(cr, x, y, 14, gold, 0.3);
+        cairo_pattern_t* trail = cairo_pattern_create_linear(x - 26, 0, x - 8, 0);
+        cairo_pattern_add_color_stop_rgba(trail, 0, gold.r, gold.g, gold.b, 0);
+        cairo_pattern_add_color_stop_rgba(trail, 1, gold.r, gold.g, gold.b, 0.45);
         cairo_set_source(cr, trail);
-        cairo_move_to(cr, x - 30, y);
+        cairo_move_to(cr, x - 26, y);
         cairo_line_to(cr, x - 8, y - 3);
         cairo_line_to(cr, x - 8, y + 3);
         cairo_close_path(cr);
@@ -55,32 +60,48 @@ static void GenPlayerShot(Output& out) {
         cairo_line_to(cr, x - 2, y - 4);
         cairo_line_to(cr, x - 2, y + 4);
         cairo_close_path(cr);
-        SetRgba(cr, Hex(0x303050), 0.9);
+        SetRgba(cr, Hex(0x4A3418), 0.75);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke_preserve(cr);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 4, 0, y + 4);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgb(p, 0.5, 0.78, 0.82, 0.92);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.58, 0.7);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.98, 0.9, 0.85);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.95, 0.82, 0.5, 0.85);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.55, 0.3, 0.85);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_rectangle(cr, x - 4, y - 6, 3, 12);
-        SetRgba(cr, Hex(0xE0C060), 1);
+        SetRgba(cr, Hex(0xE0B050), 0.85);
         cairo_fill(cr);
         cairo_rectangle(cr, x - 12, y - 2, 8, 4);
-        SetRgba(cr, Hex(0x8040C0), 1);
+        SetRgba(cr, Hex(0x6A4020), 0.85);
         cairo_fill(cr);
     }
     cairo_destroy(cr);
     Save(out, s, "player_shot.png");
 }
 
-// The ship's beam: the image's vertical axis runs along the beam; every row is the same so any length stretches cleanly.
+// The ship's beam, for the main lasers (10 wide), the upper laser (up to 20) and the Luna blaster
+// (500): a narrow warm white core in a gold glow that falls off smoothly to nothing at the sides.
+// The image's vertical axis runs along the beam and every row is the same, so any length stretches
+// cleanly; the game draws the wide beam with smooth sampling, so the falloff stays smooth there too.
 static void GenSubshotLaser(Output& out) {
-    cairo_surface_t* s = NewSurface(32, 256);
+    const int w = 32, h = 256;
+    cairo_surface_t* s = NewSurface(w, h);
     cairo_t* cr = cairo_create(s);
-    BeamFill(cr, 0, 32, 256, Hex(0x4C80FF));
+    const Rgb gold = Hex(PLAYER_FIRE_GOLD);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    for (int i = 0; i <= 32; ++i) {
+        const double t = i / 32.0, d = std::fabs(t - 0.5) * 2;        // 0 at the centre, 1 at the edges
+        const double glow = std::exp(-d * d * 5.0) * (1 - d * d);     // soft falloff, exactly 0 at the edge
+        const double core = std::exp(-d * d * 60.0);                  // the narrow white core
+        const Rgb c = Mix(gold, Rgb{1, 0.98, 0.92}, core);
+        cairo_pattern_add_color_stop_rgba(p, t, c.r, c.g, c.b, std::min(1.0, 0.62 * glow + 0.2 * core));
+    }
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
     cairo_destroy(cr);
     Save(out, s, "subshot_laser.png");
 }
@@ -98,14 +119,14 @@ static void GenCrescent(Output& out) {
     // soft outer glow layers
     for (int k = 3; k >= 1; --k) {
         crescent(k * 8.0);
-        SetRgba(cr, Hex(0x60B0FF), 0.12);
+        SetRgba(cr, Hex(PLAYER_FIRE_GOLD), 0.12);
         cairo_fill(cr);
     }
     crescent(0);
     cairo_pattern_t* p = cairo_pattern_create_linear(30, 0, 110, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.3, 0.55, 1.0, 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.6, 0.85, 1.0, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.6, 0.2, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 0.6, 1.0, 0.82, 0.42, 0.8);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.97, 0.88, 0.95);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -123,7 +144,7 @@ static void GenCrescent(Output& out) {
 static void GenMCircle(Output& out) {
     cairo_surface_t* s = NewSurface(640, 640);
     cairo_t* cr = cairo_create(s);
-    MagicCircle(cr, 320, 320, 315, Hex(0x60A0FF), 21, 0);
+    MagicCircle(cr, 320, 320, 315, Hex(PLAYER_FIRE_GOLD), 21, 0);
     cairo_destroy(cr);
     Save(out, s, "m_circle2.png");
 }

@@ -156,8 +156,7 @@ struct SkyPlan {
     double cloudTop;     // how high above the camera those layers reach
 };
 constexpr double SKY_ABOVE = 11700, SKY_BELOW = 3000;   // wall extent above and below the camera height
-constexpr int SKY_WIDTH = 768, SKY_PLAIN_COLUMNS = 8;     // the sky texture's width and its cloudless left edge
-constexpr double SKY_PLAIN_U = (SKY_PLAIN_COLUMNS - 1.0) / SKY_WIDTH;
+constexpr int SKY_WIDTH = 16;   // the sky texture's width: the gradient is the same in every column
 // The see-through cloud texture, and the tiles its layers are cut into: a layer carries only the
 // tiles where the texture shows something, so the empty sky between the banks costs no drawing.
 constexpr int CLOUD_WIDTH = 512, CLOUD_HEIGHT = 256, CLOUD_TILE_W = 32, CLOUD_TILE_H = 16;
@@ -186,7 +185,7 @@ void AddSky(Mesh& m, const SkyPlan& p) {
     // Side walls for a camera that turns, a little inside the ends of the far walls so that no seam opens
     // at the corners: one 1500-long piece every 7500 along z, so that the five copies (1500 apart) join
     // their pieces into one unbroken wall on each side without drawing any stretch twice. Each piece is
-    // only as tall as the view needs at that distance. Side walls show the texture's cloudless left edge.
+    // only as tall as the view needs at that distance.
     if (p.sides) {
         auto reach = [&](double z, double most) { return std::min(most, 0.65 * (std::fabs(z) + 5000)); };
         for (int side = -1; side <= 1; side += 2)
@@ -194,8 +193,7 @@ void AddSky(Mesh& m, const SkyPlan& p) {
                 const double x = side < 0 ? -p.leftX + 200 : p.rightX - 200, z0 = 7500.0 * j - 750, z1 = z0 + 1500;
                 const double zFar = std::max(std::fabs(z0), std::fabs(z1));
                 const double up = p.camY + reach(zFar, SKY_ABOVE), down = p.camY - reach(zFar, SKY_BELOW);
-                SkyFace(m, {x, up, z0}, {x, up, z1}, {x, down, z1}, {x, down, z0}, {-(double)side, 0, 0}, sky, p.camY,
-                        SKY_PLAIN_U);
+                SkyFace(m, {x, up, z0}, {x, up, z1}, {x, down, z1}, {x, down, z0}, {-(double)side, 0, 0}, sky, p.camY);
             }
     }
     // See-through cloud bands from a little above the horizon upward, the farther one first; every
@@ -254,15 +252,16 @@ void Building(Mesh& m, V3 lo, V3 hi, int wall, int roof) {
 Mesh City() {
     Mesh m;
     // Buildings first: drawn before the ground, they spare it the work wherever they stand in front.
-    int walls[4] = {m.Mat("wall_a", Hex(0x8A94A8), 0.8, 0.6, 0.3, "city_window.png"),
-                    m.Mat("wall_b", Hex(0x9C9488), 0.8, 0.6, 0.3, "city_window.png"),
-                    m.Mat("wall_c", Hex(0x7C8A9C), 0.8, 0.6, 0.3, "city_window.png"),
-                    m.Mat("wall_d", Hex(0x8E889C), 0.8, 0.6, 0.3, "city_window.png")};
-    int roof = m.Mat("roof", Hex(0x3A404C), 0.8, 0.6, 0.25);
-    int park = m.Mat("park", Hex(0x3C5444), 0.8, 0.6, 0.25);
-    int ground = m.Mat("ground", Hex(0x3E4550), 0.8, 0.6, 0.25);
-    int road = m.Mat("road", Hex(0x262A31), 0.8, 0.6, 0.25);
-    int mark = m.Mat("roadmark", Hex(0x9C9682), 0.8, 0.6, 0.3);
+    // Dark, greyed dusk colours: the scenery recedes behind the bullets, lit windows keep it a city.
+    int walls[4] = {m.Mat("wall_a", Hex(0x5A6272), 0.8, 0.6, 0.25, "city_window.png"),
+                    m.Mat("wall_b", Hex(0x625E58), 0.8, 0.6, 0.25, "city_window.png"),
+                    m.Mat("wall_c", Hex(0x545E6A), 0.8, 0.6, 0.25, "city_window.png"),
+                    m.Mat("wall_d", Hex(0x5C5866), 0.8, 0.6, 0.25, "city_window.png")};
+    int roof = m.Mat("roof", Hex(0x262A32), 0.8, 0.6, 0.2);
+    int park = m.Mat("park", Hex(0x22302A), 0.8, 0.6, 0.2);
+    int ground = m.Mat("ground", Hex(0x262B33), 0.8, 0.6, 0.2);
+    int road = m.Mat("road", Hex(0x17191E), 0.8, 0.6, 0.2);
+    int mark = m.Mat("roadmark", Hex(0x5E5A4E), 0.8, 0.6, 0.25);
     const double hz = 750;
     Rng rng(1500);
     for (int side = -1; side <= 1; side += 2) {
@@ -315,22 +314,46 @@ Mesh City() {
 // Stage 2: a sea tile 4000 wide and 2000 deep with waves that repeat across tiles, a few rocks, and the sky.
 Mesh Sea() {
     Mesh m;
-    int rock = m.Mat("rock", Hex(0x4A4650), 0.8, 0.6, 0.25);
-    int sea = m.Mat("sea", Hex(0xFFFFFF), 0.8, 0.6, 0.3, "sea_wave.png");
+    int rock = m.Mat("rock", Hex(0x34383C), 0.9, 0.6, 0.1);
+    int rockTop = m.Mat("rock_top", Hex(0x464A4E), 0.9, 0.6, 0.1);
+    int sea = m.Mat("sea", Hex(0xFFFFFF), 1.0, 0.6, 0.15, "sea_wave.png");
     const double W = 4000, D = 2000, step = 400;
     auto height = [](double x, double z) {
         return 14 * std::sin(2 * PI * x / 1000.0) * std::cos(2 * PI * z / 500.0) + 8 * std::sin(2 * PI * (x + z) / 2000.0);
     };
     Rng rng(2000);
-    for (int i = 0; i < 4; ++i) {  // rocks: four-sided spires
-        double x = rng.Range(-1800, 1800), z = rng.Range(-800, 800), r = rng.Range(40, 90), h = rng.Range(60, 160);
+    // Rocks: low, lumpy boulders of two or three stones, each a ring of uneven facets under a
+    // slanted, broken top, so that the light catches them unevenly.
+    auto boulder = [&](double x, double z, double r, double h) {
+        const int n = 7;
+        V3 base[n], mid[n], top[n];
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * PI * k / n + rng.Range(-0.25, 0.25), rr = r * rng.Range(0.8, 1.15);
+            base[k] = {x + rr * std::cos(a), -10, z + rr * std::sin(a)};
+            const double rm = rr * rng.Range(0.75, 0.95), hm = h * rng.Range(0.45, 0.7);
+            mid[k] = {x + rm * std::cos(a + 0.2), hm, z + rm * std::sin(a + 0.2)};
+            const double rt = rr * rng.Range(0.3, 0.55), ht = h * rng.Range(0.8, 1.0);
+            top[k] = {x + rt * std::cos(a + 0.35), ht, z + rt * std::sin(a + 0.35)};
+        }
+        const V3 peak{x + rng.Range(-0.2, 0.2) * r, h * rng.Range(0.95, 1.1), z + rng.Range(-0.2, 0.2) * r};
+        for (int k = 0; k < n; ++k) {
+            const int j = (k + 1) % n;
+            auto out = [&](V3 p, V3 q) { return V3{(p.x + q.x) / 2 - x, 0.4, (p.z + q.z) / 2 - z}; };
+            m.Tri(base[k], base[j], mid[j], out(base[k], base[j]), rock);
+            m.Tri(base[k], mid[j], mid[k], out(base[k], base[j]), rock);
+            m.Tri(mid[k], mid[j], top[j], out(mid[k], mid[j]), rock);
+            m.Tri(mid[k], top[j], top[k], out(mid[k], mid[j]), rock);
+            m.Tri(top[k], top[j], peak, {0, 1, 0}, rockTop);
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        double x = rng.Range(-1800, 1800), z = rng.Range(-800, 800), r = rng.Range(40, 90), h = rng.Range(50, 110);
         if (std::fabs(x) < 250) x += 600;
-        V3 top{x, h, z};
-        V3 base[4] = {{x - r, -10, z - r}, {x + r, -10, z - r}, {x + r, -10, z + r}, {x - r, -10, z + r}};
-        for (int k = 0; k < 4; ++k) {
-            V3 p = base[k], q = base[(k + 1) % 4];
-            V3 out{(p.x + q.x) / 2 - x, 0.3, (p.z + q.z) / 2 - z};
-            m.Tri(p, q, top, out, rock);
+        boulder(x, z, r, h);
+        const int stones = 1 + rng.Int(2);   // smaller stones beside it
+        for (int k = 0; k < stones; ++k) {
+            const double a = rng.Range(0, 2 * PI);
+            boulder(x + 1.3 * r * std::cos(a), z + 1.3 * r * std::sin(a), r * rng.Range(0.35, 0.6), h * rng.Range(0.3, 0.55));
         }
     }
     for (double x = -W / 2; x < W / 2; x += step)
@@ -348,10 +371,12 @@ Mesh Sea() {
 // Stage 3 corridor: an octagonal tube 3000 long around the z axis, seen from inside, with ribs and light strips.
 Mesh Corridor() {
     Mesh m;
-    int panel = m.Mat("panel", Hex(0x8C98B0), 0.8, 0.6, 0.35, "base_panel.png");
-    int rib = m.Mat("rib", Hex(0x40485C), 0.8, 0.6, 0.3);
-    int lamp = m.Mat("lamp", Hex(0x60E8FF), 0.5, 0.6, 1.0);
-    int floorM = m.Mat("floor", Hex(0x5A6078), 0.8, 0.6, 0.35, "base_panel.png");
+    // Dark metal that fades into the distance (little ambient and emissive light, so the point light
+    // at the look-at point does most of the work), dim lamp strips.
+    int panel = m.Mat("panel", Hex(0x7A8498), 1.0, 0.5, 0.08, "base_panel.png");
+    int rib = m.Mat("rib", Hex(0x30363F), 1.0, 0.5, 0.06);
+    int lamp = m.Mat("lamp", Hex(0x2E7A8C), 0.5, 0.6, 0.8);
+    int floorM = m.Mat("floor", Hex(0x5A6070), 1.0, 0.5, 0.08, "base_panel.png");
     const int sides = 8;
     const double R = 360, len = 3000, seg = 250;
     auto corner = [&](int k, double r, double z) {
@@ -380,18 +405,28 @@ Mesh Corridor() {
             }
         }
     }
+    // The dark end of the tube. The copies 3000 apart make one tube that ends some 5500 to 8500
+    // ahead, and the stage's fill shows through its open end. Each copy carries an end wall 13500
+    // ahead of it: every copy's wall then lies beyond the tube's far end, so only the nearest is
+    // seen there, and never one inside the tube.
+    int end = m.Mat("far_end", Hex(0x06080C), 0.0, 0.0, 1.0);
+    const double endZ = 13500, endR = 3000;
+    for (int k = 0; k < sides; ++k) {
+        const V3 a = corner(k, endR, endZ), b = corner(k + 1, endR, endZ);
+        m.Tri(a, b, {0, 0, endZ}, {0, 0, -1}, end);
+    }
     return m;
 }
 
 // Stage 3 hall: a round hall (octagonal, radius 1400) around the origin, floor 300 below it, pillars and lights.
 Mesh Hall() {
     Mesh m;
-    int wall = m.Mat("hall_wall", Hex(0x7A84A0), 0.8, 0.6, 0.35, "base_panel.png");
-    int floorM = m.Mat("hall_floor", Hex(0x505870), 0.8, 0.6, 0.35, "base_panel.png");
-    int ceil = m.Mat("hall_ceiling", Hex(0x3A4058), 0.8, 0.6, 0.3);
-    int pillar = m.Mat("pillar", Hex(0x9CA4B8), 0.8, 0.6, 0.35);
-    int glow = m.Mat("core_glow", Hex(0xC080FF), 0.5, 0.6, 1.0);
-    int lamp = m.Mat("lamp", Hex(0x60E8FF), 0.5, 0.6, 1.0);
+    int wall = m.Mat("hall_wall", Hex(0x6A7288), 1.0, 0.5, 0.1, "base_panel.png");
+    int floorM = m.Mat("hall_floor", Hex(0x4A5062), 1.0, 0.5, 0.1, "base_panel.png");
+    int ceil = m.Mat("hall_ceiling", Hex(0x22262F), 1.0, 0.5, 0.08);
+    int pillar = m.Mat("pillar", Hex(0x5A6274), 1.0, 0.5, 0.1);
+    int glow = m.Mat("core_glow", Hex(0x6A3C96), 0.5, 0.6, 0.8);
+    int lamp = m.Mat("lamp", Hex(0x2E7A8C), 0.5, 0.6, 0.8);
     const int sides = 16;
     const double R = 1400, yF = -300, yC = 900;
     auto at = [&](int k, double r, double y) {
@@ -427,43 +462,50 @@ Mesh Hall() {
 }
 
 // The textures the models reference. The renderer clamps texture coordinates, so each is drawn once per face.
-// Fades a surface's alpha in from its top edge over `rows`, so a layer has no hard upper edge.
-void FadeTop(cairo_t* cr, int width, double rows) {
-    cairo_pattern_t* mask = cairo_pattern_create_linear(0, 0, 0, rows);
-    cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 1);
+// Fades a surface's alpha to nothing toward each edge over the given widths (smoothly, ease in and
+// out), so a see-through layer shows no rectangle.
+void FadeEdges(cairo_t* cr, int width, int height, double top, double bottom, double sides) {
+    // Each ramp runs from the edge (nothing) inward (all); painted whole, it keeps everything beyond.
+    struct Edge { double x0, y0, x1, y1; };
+    const Edge edges[4] = {{0, 0, 0, top}, {0, (double)height, 0, height - bottom}, {0, 0, sides, 0},
+                           {(double)width, 0, width - sides, 0}};
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-    cairo_set_source(cr, mask);
-    cairo_rectangle(cr, 0, 0, width, rows);
-    cairo_fill(cr);
+    for (const Edge& e : edges) {
+        cairo_pattern_t* mask = cairo_pattern_create_linear(e.x0, e.y0, e.x1, e.y1);
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0;
+            cairo_pattern_add_color_stop_rgba(mask, t, 0, 0, 0, t * t * (3 - 2 * t));
+        }
+        cairo_set_source(cr, mask);
+        cairo_paint(cr);
+        cairo_pattern_destroy(mask);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_pattern_destroy(mask);
 }
 
-// Soft, flat cloud banks across a band of rows: each a few overlapping glows, lit a little from above.
+// Soft, flat, dim cloud streaks across a band of rows: each a few overlapping glows, lit a little
+// from above. Long and low, so that they lie along the horizon like dusk stratus.
 void CloudBanks(cairo_t* cr, int width, double y0, double y1, int count, double alpha, uint64_t seed) {
     Rng rng(seed);
     for (int i = 0; i < count; ++i) {
         const double y = rng.Range(y0, y1), x = rng.Range(0, width);
         const double size = 0.45 + 0.55 * (y1 - y) / (y1 - y0);   // smaller toward the horizon
-        const double rx = rng.Range(40, 110) * size, ry = rng.Range(6, 13) * size;
-        for (double wrap : {-1.0, 0.0, 1.0}) {   // drawn across the side edges, so the texture joins itself
-            cairo_save(cr);
-            cairo_translate(cr, x + wrap * width, y);
-            cairo_scale(cr, rx / ry, 1.0);
-            Glow(cr, 0, ry * 0.3, ry, Hex(0x4E5C74), alpha);
-            Glow(cr, 0, -ry * 0.15, ry * 0.8, Hex(0x8492A8), alpha * 0.9);
-            cairo_restore(cr);
-        }
+        const double rx = rng.Range(60, 150) * size, ry = rng.Range(5, 10) * size;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, rx / ry, 1.0);
+        Glow(cr, 0, ry * 0.3, ry, Hex(0x242E42), alpha);
+        Glow(cr, 0, -ry * 0.15, ry * 0.8, Hex(0x4A5670), alpha * 0.8);
+        cairo_restore(cr);
     }
 }
 
-// See-through cloud banks, thinning out toward their upper edge.
+// See-through cloud streaks that thin out to nothing toward every edge of the layer.
 cairo_surface_t* CloudSurface() {
     cairo_surface_t* s = NewSurface(CLOUD_WIDTH, CLOUD_HEIGHT);
     cairo_t* cr = cairo_create(s);
-    CloudBanks(cr, CLOUD_WIDTH, 12, 244, 60, 0.42, 19);
-    FadeTop(cr, CLOUD_WIDTH, 80);
+    CloudBanks(cr, CLOUD_WIDTH, 16, 236, 70, 0.5, 19);
+    FadeEdges(cr, CLOUD_WIDTH, CLOUD_HEIGHT, 90, 60, 110);
     cairo_destroy(cr);
     return s;
 }
@@ -495,26 +537,25 @@ bool CloudTileShows(int column, int row) {
 }
 
 void SkyTextures(Output& out) {
-    {  // dusk gradient with faint painted clouds: horizon haze at the camera's height, deepening upward
+    {  // dusk gradient, deep overhead, with a dim haze at the camera's height. Nothing is painted on
+        // it: the far walls of successive copies take turns at each wrap of the scroll, about 8 %
+        // nearer or farther, so a painted shape would jump; a smooth gradient around the horizon does
+        // not show it. The same plain gradient on the side walls leaves no seam at the corners.
         const int w = SKY_WIDTH, h = 512;
         cairo_surface_t* s = NewSurface(w, h);
         cairo_t* cr = cairo_create(s);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         const double horizon = SKY_ABOVE / (SKY_ABOVE + SKY_BELOW);
         const struct { double at; uint32_t c; } stops[] = {
-            {0.0, 0x121A2C}, {0.2, 0x18233A}, {0.5, 0x223250}, {0.72, 0x34486A},
-            {horizon - 0.03, 0x52647E}, {horizon, 0x66768C}, {horizon + 0.02, 0x4A5666}, {1.0, 0x323C4A}};
+            {0.0, 0x06080E}, {0.2, 0x080C16}, {0.5, 0x0C1322}, {0.72, 0x131C30},
+            {horizon - 0.06, 0x1C263A}, {horizon - 0.01, 0x283044}, {horizon, 0x2A3244},
+            {horizon + 0.01, 0x1A2230}, {horizon + 0.03, 0x0E161F}, {1.0, 0x0C121A}};
         for (const auto& st : stops) {
             Rgb c = Hex(st.c);
             cairo_pattern_add_color_stop_rgb(p, st.at, c.r, c.g, c.b);
         }
         cairo_set_source(cr, p);
         cairo_paint(cr);
-        cairo_save(cr);
-        cairo_rectangle(cr, SKY_PLAIN_COLUMNS, 0, w - SKY_PLAIN_COLUMNS, h);
-        cairo_clip(cr);
-        CloudBanks(cr, w, h * 0.12, h * (horizon - 0.04), 90, 0.3, 23);
-        cairo_restore(cr);
         cairo_pattern_destroy(p);
         cairo_destroy(cr);
         if (!Save(out, s, "sky_dusk.png")) return;
@@ -528,58 +569,60 @@ void Textures(Output& out) {
     {  // one facade tile: two floors of two windows, a few of them lit
         cairo_surface_t* s = NewSurface(64, 64);
         cairo_t* cr = cairo_create(s);
-        SetRgba(cr, Hex(0xB4B8C0), 1);
+        SetRgba(cr, Hex(0x868A92), 1);
         cairo_paint(cr);
-        SetRgba(cr, Hex(0x9A9EA8), 1);
+        SetRgba(cr, Hex(0x6E727C), 1);
         cairo_rectangle(cr, 0, 29, 64, 3);
         cairo_rectangle(cr, 0, 61, 64, 3);
         cairo_fill(cr);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) {
                 cairo_rectangle(cr, 8 + x * 30, 7 + y * 32, 18, 18);
-                SetRgba(cr, (x == 1 && y == 0) ? Hex(0xC8B48A) : Hex(0x3C4656), 1);
+                SetRgba(cr, (x == 1 && y == 0) ? Hex(0xB8904E) : Hex(0x1E2430), 1);
                 cairo_fill(cr);
                 cairo_rectangle(cr, 8 + x * 30, 7 + y * 32, 18, 4);
-                SetRgba(cr, Hex(0x586274), 0.8);
+                SetRgba(cr, Hex(0x2E3442), 0.8);
                 cairo_fill(cr);
             }
         cairo_destroy(cr);
         if (!Save(out, s, "city_window.png")) return;
     }
-    {  // water: a blue swell with darker troughs, long pale crests and a little foam; one tile per sea face
+    {  // water: a dark swell broken into many small, soft ripples (no long streaks), a glint here
+        // and there; low contrast, so the far sea reads as one calm surface
         cairo_surface_t* s = NewSurface(128, 128);
         cairo_t* cr = cairo_create(s);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 128);
-        const uint32_t band[5] = {0x2C5A80, 0x346894, 0x28527A, 0x30628C, 0x2C5A80};
-        for (int i = 0; i < 5; ++i) {
-            Rgb c = Hex(band[i]);
-            cairo_pattern_add_color_stop_rgb(p, i / 4.0, c.r, c.g, c.b);
-        }
-        cairo_set_source(cr, p);
+        SetRgba(cr, Hex(0x14283A), 1);
         cairo_paint(cr);
-        cairo_pattern_destroy(p);
         Rng rng(7);
+        for (int i = 0; i < 40; ++i) {   // broad, soft light and dark patches of the swell
+            const double x = rng.Range(0, 128), y = rng.Range(0, 128), r = rng.Range(10, 24);
+            const Rgb c = i % 2 ? Hex(0x1C3850) : Hex(0x0E1E2C);
+            for (double wx : {-128.0, 0.0, 128.0})
+                for (double wy : {-128.0, 0.0, 128.0}) {
+                    cairo_save(cr);
+                    cairo_translate(cr, x + wx, y + wy);
+                    cairo_scale(cr, 2.2, 1.0);
+                    Glow(cr, 0, 0, r / 2.2, c, 0.5);
+                    cairo_restore(cr);
+                }
+        }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int i = 0; i < 22; ++i) {  // a trough under each crest, the crest's lit edge, now and then foam
-            double y = 3 + i * 5.6 + rng.Range(-1.5, 1.5), x = rng.Range(-20, 70), len = rng.Range(40, 90);
-            cairo_move_to(cr, x, y + 2.2);
-            cairo_curve_to(cr, x + len / 3, y + 3.5, x + 2 * len / 3, y + 1.0, x + len, y + 2.2);
-            SetRgba(cr, Hex(0x1A3854), 0.6);
-            cairo_set_line_width(cr, 2.6);
-            cairo_stroke(cr);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + len / 3, y + 1.2, x + 2 * len / 3, y - 1.2, x + len, y);
-            SetRgba(cr, Hex(0x7AA6C8), 0.75);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            if (i % 4 == 1) {
-                double fx = x + rng.Range(0.3, 0.7) * len;
-                cairo_move_to(cr, fx - 5, y - 0.5);
-                cairo_line_to(cr, fx + 5, y - 0.5);
-                SetRgba(cr, Hex(0xC4D6E2), 0.8);
-                cairo_set_line_width(cr, 1.4);
-                cairo_stroke(cr);
-            }
+        for (int i = 0; i < 70; ++i) {   // short ripples: a dark trough under a faint lit edge
+            const double x = rng.Range(0, 128), y = rng.Range(0, 128), len = rng.Range(5, 12);
+            for (double wx : {-128.0, 0.0, 128.0})
+                for (double wy : {-128.0, 0.0, 128.0}) {
+                    const double x0 = x + wx, y0 = y + wy;
+                    cairo_move_to(cr, x0, y0 + 1.0);
+                    cairo_curve_to(cr, x0 + len / 3, y0 + 1.8, x0 + 2 * len / 3, y0 + 0.4, x0 + len, y0 + 1.0);
+                    SetRgba(cr, Hex(0x0A1622), 0.45);
+                    cairo_set_line_width(cr, 1.2);
+                    cairo_stroke(cr);
+                    cairo_move_to(cr, x0, y0);
+                    cairo_curve_to(cr, x0 + len / 3, y0 + 0.6, x0 + 2 * len / 3, y0 - 0.6, x0 + len, y0);
+                    SetRgba(cr, Hex(0x3E6282), i % 9 == 0 ? 0.6 : 0.35);
+                    cairo_set_line_width(cr, 0.8);
+                    cairo_stroke(cr);
+                }
         }
         cairo_destroy(cr);
         if (!Save(out, s, "sea_wave.png")) return;
@@ -587,9 +630,9 @@ void Textures(Output& out) {
     {
         cairo_surface_t* s = NewSurface(128, 128);
         cairo_t* cr = cairo_create(s);
-        SetRgba(cr, Hex(0xF0F2F8), 1);
+        SetRgba(cr, Hex(0x6A7080), 1);
         cairo_paint(cr);
-        SetRgba(cr, Hex(0x8890A8), 1);
+        SetRgba(cr, Hex(0x3A404E), 1);
         cairo_set_line_width(cr, 3);
         cairo_rectangle(cr, 1.5, 1.5, 125, 125);
         cairo_stroke(cr);

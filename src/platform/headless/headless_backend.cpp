@@ -196,6 +196,8 @@ void FreeImage(int handle) {
     if (Asset* a = Find(handle)) a->freed = 1;
 }
 
+void SetImageSmoothing(int, int) {}   // nothing is drawn here
+
 int GetImageSize(int handle, int* width, int* height) {
     Asset* a = Find(handle);
     if (!a || a->kind != KIND_IMAGE || a->state != ASSET_READY) return -1;

@@ -72,7 +72,7 @@ int AsyncLoadingOn() { return current && current->asyncOn; }
 void SubmitJob(LoadJob* job) {
     Loader& loader = TheLoader();
     job->generations.clear();
-    for (int h : job->handles) job->generations.push_back(SlotGeneration(h));
+    for (int h : job->handles) job->generations.push_back(glcore::SlotGeneration(h));
     if (!loader.asyncOn) {
         Decode(*job);
         Finish(job);

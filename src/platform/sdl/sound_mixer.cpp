@@ -29,6 +29,34 @@ void QuietAlsa() {
     if (set) set(QuietAlsaError);
 }
 
+// What a sound handle holds: a decoded chunk, or a streamed MP3 while the stream mixer is on; the
+// channels of its plays and its volume. Indexed by the slot's sound index.
+struct SoundRec {
+    int used = 0;
+    Mix_Chunk* chunk = nullptr;
+    StreamSound* stream = nullptr;
+    int channels[SOUND_PLAYS] = {-1, -1, -1};
+    int nextPlay = 0;
+    int volume = 255;
+};
+std::vector<SoundRec> sounds;
+
+// The slot's sound record, made on first use.
+SoundRec& RecordOf(AssetSlot& slot) {
+    if (slot.sound < 0) {
+        slot.sound = static_cast<int>(sounds.size());
+        for (size_t i = 0; i < sounds.size(); i++)
+            if (!sounds[i].used) {
+                slot.sound = static_cast<int>(i);
+                break;
+            }
+        if (slot.sound == static_cast<int>(sounds.size())) sounds.emplace_back();
+        sounds[slot.sound] = SoundRec();
+        sounds[slot.sound].used = 1;
+    }
+    return sounds[slot.sound];
+}
+
 int MixVolume(int volume) { return volume * MIX_MAX_VOLUME / 255; }
 
 // Channels play at a quarter of their level (see PlaySound) so that their sum cannot clip inside
@@ -44,18 +72,20 @@ bool PlaysChunk(int channel, Mix_Chunk* chunk) {
     return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
 }
 
-AssetSlot* ReadySound(int handle) {
+SoundRec* ReadySound(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_SOUND);
-    if (!slot || slot->state != ASSET_READY || (!slot->chunk && !slot->stream) || !screen.audioOpen) return nullptr;
-    return slot;
+    if (!slot || slot->state != ASSET_READY || slot->sound < 0 || !screen.audioOpen) return nullptr;
+    SoundRec& sound = sounds[slot->sound];
+    return sound.chunk || sound.stream ? &sound : nullptr;
 }
 
 void FreeSlotSound(int handle, AssetSlot& slot) {
-    if (slot.kind != KIND_SOUND) return;
-    FreeStreamSound(slot.stream);
-    slot.stream = nullptr;
-    if (slot.chunk) Mix_FreeChunk(slot.chunk);   // halts its channels first
-    slot.chunk = nullptr;
+    if (slot.kind != KIND_SOUND || slot.sound < 0) return;
+    SoundRec& sound = sounds[slot.sound];
+    FreeStreamSound(sound.stream);
+    if (sound.chunk) Mix_FreeChunk(sound.chunk);   // halts its channels first
+    sound = SoundRec();
+    slot.sound = -1;
 }
 
 }  // namespace
@@ -95,7 +125,7 @@ void ShutdownSound() {
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     headroomOn = 0;
-    ForEachSlot(FreeSlotSound);
+    glcore::ForEachSlot(FreeSlotSound);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -129,11 +159,12 @@ void FinishSoundJob(LoadJob& job) {
             slot->state = ASSET_FAILED;
         }
     } else if (slot) {
-        slot->chunk = job.chunk;
-        if (job.chunk) Mix_VolumeChunk(job.chunk, MixVolume(slot->volume));
-        slot->stream = job.stream;
+        SoundRec& sound = RecordOf(*slot);
+        sound.chunk = job.chunk;
+        if (job.chunk) Mix_VolumeChunk(job.chunk, MixVolume(sound.volume));
+        sound.stream = job.stream;
         if (job.stream) {
-            SetStreamVolume(job.stream, MixVolume(slot->volume));
+            SetStreamVolume(job.stream, MixVolume(sound.volume));
             RegisterStreamSound(job.stream);
         }
         slot->state = ASSET_READY;
@@ -162,7 +193,7 @@ void FreeSound(int handle) {
 }
 
 void PlaySound(int handle, int mode) {
-    AssetSlot* slot = ReadySound(handle);
+    SoundRec* slot = ReadySound(handle);
     if (!slot) return;
     if (slot->stream) {
         PlayStream(slot->stream, mode == PLAY_LOOP);
@@ -195,7 +226,7 @@ void PlaySound(int handle, int mode) {
 }
 
 void StopSound(int handle) {
-    AssetSlot* slot = ReadySound(handle);
+    SoundRec* slot = ReadySound(handle);
     if (!slot) return;
     if (slot->stream) StopStream(slot->stream);
     for (int& channel : slot->channels) {
@@ -205,7 +236,7 @@ void StopSound(int handle) {
 }
 
 int IsSoundPlaying(int handle) {
-    AssetSlot* slot = ReadySound(handle);
+    SoundRec* slot = ReadySound(handle);
     if (!slot) return 0;
     if (slot->stream) return StreamPlaying(slot->stream) ? 1 : 0;
     for (int channel : slot->channels)
@@ -214,8 +245,9 @@ int IsSoundPlaying(int handle) {
 }
 
 void SetSoundVolume(int handle, int volume) {
-    AssetSlot* slot = FindSlot(handle, KIND_SOUND);
-    if (!slot) return;
+    AssetSlot* handleSlot = FindSlot(handle, KIND_SOUND);
+    if (!handleSlot) return;
+    SoundRec* slot = &RecordOf(*handleSlot);
     if (volume < 0) volume = 0;
     if (volume > 255) volume = 255;
     slot->volume = volume;

@@ -14,12 +14,6 @@ namespace sdlbk {
 
 Screen screen;
 
-std::string FullPath(const char* path) {
-    if (!path) return std::string();
-    if (path[0] == '/' || screen.dataDir.empty() || screen.dataDir == ".") return path;
-    return screen.dataDir + "/" + path;
-}
-
 namespace {
 
 // Tries a 3.3 core context first, then a 3.0 compatibility one.
@@ -85,15 +79,6 @@ int EnsureBackBuffer() {
     return 0;
 }
 
-void CreateWhiteTexture() {
-    const uint32_t white = 0xFFFFFFFFu;
-    glGenTextures(1, &screen.whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, screen.whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
 // Puts the window where the mode wants it: over the whole desktop, or back at its windowed size
 // and place.
 void PlaceWindow(int windowed) {
@@ -131,8 +116,7 @@ void CloseWindow() {
     if (screen.frameBuffer) glDeleteFramebuffers(1, &screen.frameBuffer);
     if (screen.colorBuffer) glDeleteTextures(1, &screen.colorBuffer);
     if (screen.depthBuffer) glDeleteRenderbuffers(1, &screen.depthBuffer);
-    if (screen.whiteTexture) glDeleteTextures(1, &screen.whiteTexture);
-    screen.frameBuffer = screen.colorBuffer = screen.depthBuffer = screen.whiteTexture = 0;
+    screen.frameBuffer = screen.colorBuffer = screen.depthBuffer = 0;
     if (screen.context) SDL_GL_DeleteContext(screen.context);
     if (screen.window) SDL_DestroyWindow(screen.window);
     screen.context = nullptr;
@@ -150,7 +134,6 @@ int PlatformInit(const PlatformConfig& config) {
     screen.smoothScaling = config.smoothScaling ? 1 : 0;
     screen.integerScale = config.integerScale ? 1 : 0;
     screen.focusLost = 0;
-    screen.dataDir = config.dataDir ? config.dataDir : ".";
     screen.quit = 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         // Without a video driver that works, the display is the usual reason.
@@ -209,15 +192,16 @@ int PlatformInit(const PlatformConfig& config) {
         SDL_Quit();
         return -1;
     }
-    CreateWhiteTexture();
-    screen.target = screen.frameBuffer;
+    const std::string header = "#version " + std::to_string(screen.glslVersion) +
+                               (screen.glslVersion >= 330 ? " core\n" : "\n");
+    glcore::InitCore(header.c_str(), config.detail, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                     config.dataDir);
+    glcore::core.target = screen.frameBuffer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    InitBatcher();
-    InitModels();
     if (InitText() != 0) {
-        ShutdownModels();
-        ShutdownBatcher();
+        glcore::ShutdownCore();
         CloseWindow();
+        IMG_Quit();
         SDL_Quit();
         return -1;
     }
@@ -228,17 +212,12 @@ int PlatformInit(const PlatformConfig& config) {
 
 void PlatformShutdown() {
     if (!screen.window) return;
-    FlushBatch();   // nothing left queued that needs a texture about to go
+    glcore::FlushBatch();   // nothing left queued that needs a texture about to go
     StopLoader();
     ShutdownPads();
     ShutdownSound();
     ShutdownText();
-    ShutdownModels();
-    ShutdownBatcher();
-    for (TextureRec& t : textures) {
-        if (t.id) glDeleteTextures(1, &t.id);
-        t = TextureRec();
-    }
+    glcore::ShutdownCore();
     CloseWindow();
     IMG_Quit();
     SDL_Quit();
@@ -290,26 +269,24 @@ int WindowFocusLost() {
 
 int ClearScreen() {
     if (!screen.window) return -1;
-    FlushBatch();
+    glcore::FlushBatch();
     // Each frame starts by choosing where it draws: straight into the window when nothing needs
     // scaling, which spares copying every pixel once more at present.
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(screen.window, &w, &h);
     const bool direct = screen.windowDirect && w == SCREEN_WIDTH && h == SCREEN_HEIGHT;
     // Without an offscreen buffer (it could not be made) the frame goes to the window unscaled.
-    screen.target = direct || EnsureBackBuffer() != 0 ? 0 : screen.frameBuffer;
-    QueueClear();
-    ResetDrawCallCount();
-    ClearCapturedTexts();
+    glcore::core.target = direct || EnsureBackBuffer() != 0 ? 0 : screen.frameBuffer;
+    glcore::BeginFrame();
     return 0;
 }
 
 void PresentScreen() {
     if (!screen.window) return;
-    FlushFrame();
-    if (screen.target == 0) {
+    glcore::EndFrame();
+    if (glcore::core.target == 0) {
         SDL_GL_SwapWindow(screen.window);
-        EndFrameCounters();
+        glcore::EndFrameCounters();
         return;
     }
     int w = 0, h = 0;
@@ -338,17 +315,17 @@ void PresentScreen() {
     glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, dx, dy, dx + dw, dy + dh,
                       GL_COLOR_BUFFER_BIT, exact || !screen.smoothScaling ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(screen.window);
-    EndFrameCounters();
+    glcore::EndFrameCounters();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.frameBuffer);
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 int SaveScreenshot(const char* path) {
     if (!screen.window || !path) return -1;
-    FlushBatch();
+    glcore::FlushBatch();
     std::vector<uint8_t> pixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.target);
-    if (screen.target == 0) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, glcore::core.target);
+    if (glcore::core.target == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; PNG rows top-down. The picture is opaque.

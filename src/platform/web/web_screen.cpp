@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "platform/web/web_internal.h"
 #include "platform/web/web_page.h"
@@ -17,12 +16,6 @@
 namespace webbk {
 
 Screen screen;
-
-std::string FullPath(const char* path) {
-    if (!path) return std::string();
-    if (path[0] == '/' || screen.dataDir.empty() || screen.dataDir == ".") return path;
-    return screen.dataDir + "/" + path;
-}
 
 bool ReadWholeFile(const std::string& fullPath, std::vector<unsigned char>* bytes) {
     FILE* f = std::fopen(fullPath.c_str(), "rb");
@@ -156,6 +149,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
     return EM_FALSE;
 }
 
+// The renderer's own name, for the detail level: WebGL reports it only through its debug extension
+// (else "" and the detail is high).
+EM_JS(void, UnmaskedRenderer, (char* out, int size), {
+    let name = "";
+    try {
+        const info = GLctx.getExtension('WEBGL_debug_renderer_info');
+        if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL));
+    } catch (e) {}
+    stringToUTF8(name, out, size);
+});
+
 int CreateContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -176,52 +180,10 @@ int CreateContext() {
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const uint32_t white = 0xFFFFFFFFu;
-    glGenTextures(1, &screen.whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, screen.whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    SetTextureSampling();
     return 0;
 }
 
-// ---- Handle table ----------------------------------------------------------------------------
-
-std::vector<AssetSlot> slots;
-std::vector<int> freeSlots;
-std::map<std::string, std::string> loadErrors;
-
 }  // namespace
-
-int NewSlot(AssetKind kind) {
-    if (slots.empty()) slots.emplace_back();   // handle 0 means "no picture" to the game
-    int handle;
-    if (!freeSlots.empty()) {
-        handle = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        slots.emplace_back();
-        handle = static_cast<int>(slots.size()) - 1;
-    }
-    slots[handle] = AssetSlot();
-    slots[handle].kind = kind;
-    slots[handle].state = ASSET_LOADING;
-    return handle;
-}
-
-AssetSlot* FindSlot(int handle, AssetKind kind) {
-    if (handle < 0 || handle >= static_cast<int>(slots.size())) return nullptr;
-    AssetSlot* slot = &slots[handle];
-    if (slot->kind == KIND_NONE || (kind != KIND_NONE && slot->kind != kind)) return nullptr;
-    return slot;
-}
-
-void ReleaseSlot(int handle) {
-    if (!FindSlot(handle, KIND_NONE)) return;
-    slots[handle] = AssetSlot();
-    freeSlots.push_back(handle);
-}
-
-void ReportLoadError(const std::string& fullPath, const std::string& error) { loadErrors[fullPath] = error; }
 
 }  // namespace webbk
 
@@ -232,7 +194,6 @@ using namespace webbk;
 int AskYesNo(const char*, const char*) { return 0; }
 
 int PlatformInit(const PlatformConfig& config) {
-    screen.dataDir = config.dataDir ? config.dataDir : ".";
     screen.quit = 0;
     // The browser's file system starts with a umask of 0777, which would leave every file the game
     // writes (hiscore.dat) unreadable to the next visit; 022 as on a desktop.
@@ -244,8 +205,9 @@ int PlatformInit(const PlatformConfig& config) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocusLost);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
     screen.open = 1;
-    InitBatcher();
-    InitModels();
+    char renderer[256];
+    UnmaskedRenderer(renderer, sizeof renderer);
+    glcore::InitCore("#version 300 es\nprecision highp float;\n", config.detail, renderer, config.dataDir);
     InitText();
     InitSound();
     if (!config.windowed) SetWindowMode(0);
@@ -254,8 +216,8 @@ int PlatformInit(const PlatformConfig& config) {
 
 void PlatformShutdown() {
     if (!screen.open) return;
-    FlushBatch();
     ShutdownSound();
+    glcore::ShutdownCore();
     screen.open = 0;
     TellPageGameEnded();
 }
@@ -284,9 +246,6 @@ void ShowErrorMessage(const char* textUtf8, const char* captionUtf8) {
     std::fprintf(stderr, "%s: %s\n", captionUtf8 ? captionUtf8 : "Wandfire", textUtf8 ? textUtf8 : "");
 }
 
-// The browser's GL work is not counted.
-FrameDrawStats LastFrameDrawStats() { return FrameDrawStats(); }
-
 namespace {
 void (*frameHook)() = nullptr;
 }
@@ -301,22 +260,20 @@ int ProcessMessages() {
 
 int ClearScreen() {
     if (!screen.open) return -1;
-    FlushBatch();
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glcore::BeginFrame();
     return 0;
 }
 
 void PresentScreen() {
     if (!screen.open) return;
-    FlushBatch();
+    glcore::EndFrame();
+    glcore::EndFrameCounters();
     WaitAnimationFrame();
 }
 
 int SaveScreenshot(const char* path) {
     if (!screen.open || !path) return -1;
-    FlushBatch();
+    glcore::FlushBatch();
     std::vector<uint8_t> pixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -330,18 +287,24 @@ int SaveScreenshot(const char* path) {
     return 0;
 }
 
-void SetAsyncLoading(int on) { screen.asyncLoading = on ? 1 : 0; }
+namespace {
+// Notes when the start-up loading ends (asynchronous loading is switched off once everything the
+// title needs is in): what the page fetched by then is what it needed before the title.
+EM_JS(void, MarkLoadingDone, (), {
+    const page = Module.wandfire;
+    if (page && page.loadedAt === undefined) page.loadedAt = performance.now();
+});
+}  // namespace
+
+void SetAsyncLoading(int on) {
+    if (screen.asyncLoading && !on) MarkLoadingDone();
+    screen.asyncLoading = on ? 1 : 0;
+}
 
 int AssetState(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_NONE);
     if (!slot) return ASSET_FAILED;
     return slot->kind == KIND_SOUND ? SoundAssetState(handle) : slot->state;
-}
-
-const char* AssetLoadError(const char* path) {
-    if (!path) return "";
-    auto found = loadErrors.find(FullPath(path));
-    return found == loadErrors.end() ? "" : found->second.c_str();
 }
 
 void GetKeyboardState(char keys[256]) { std::memcpy(keys, keysDown, 256); }

@@ -1,8 +1,13 @@
 // Sounds through Web Audio: every WAV or MP3 is decoded whole by the browser into a buffer, and each
 // handle sounds up to three times at once through its own gain (the volume). Browsers hold sound
 // back until the player clicks or presses a key: the page asks for that before the game starts.
+// Music is not packed with the rest of the data, so the page does not wait for it: a track the
+// packed files lack is fetched from music/ beside the page when it is first played, and starts
+// once it is decoded (unless it was stopped meanwhile).
 // Without Web Audio the game runs silent: loads succeed, plays do nothing.
 #include <emscripten.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <map>
@@ -73,6 +78,20 @@ EM_JS(int, StartDecode, (const unsigned char* bytes, int size), {
     return page.sounds.length - 1;
 });
 
+// A track fetched from the page's music/ folder on its first play; the sound's index. It counts as
+// loaded at once (state 0): the loading screen does not wait for music.
+EM_JS(int, AddFetchedSound, (const char* name), {
+    const page = Module.wandfire;
+    const sound = {state: 0, buffer: null, gain: null, plays: [null, null, null], next: 0, volume: 1,
+                   url: 'music/' + encodeURIComponent(UTF8ToString(name)), fetching: null, wantedLoop: -1};
+    page.sounds.push(sound);
+    if (page.audio) {
+        sound.gain = page.audio.createGain();
+        sound.gain.connect(page.audio.destination);
+    }
+    return page.sounds.length - 1;
+});
+
 EM_ASYNC_JS(void, AwaitDecode, (int index), {
     const sound = Module.wandfire.sounds[index];
     if (sound && sound.decoding) await sound.decoding;
@@ -88,6 +107,7 @@ EM_JS(int, PendingDecodes, (), { return Module.wandfire.pendingSounds || 0; });
 EM_JS(void, StopPlays, (int index), {
     const sound = Module.wandfire.sounds[index];
     if (!sound) return;
+    sound.wantedLoop = -1;   // a track still being fetched does not start
     for (let k = 0; k < 3; k++) {
         const play = sound.plays[k];
         if (!play) continue;
@@ -99,36 +119,79 @@ EM_JS(void, StopPlays, (int index), {
 
 EM_JS(void, ForgetSound, (int index), { Module.wandfire.sounds[index] = null; });
 
-// A free play of the three, else the oldest is cut off and starts again.
+// Plays a sound: a free play of the three, else the oldest is cut off and starts again.
 EM_JS(void, StartPlay, (int index, int loop), {
     const page = Module.wandfire;
     const sound = page.sounds[index];
-    if (!sound || !sound.buffer || !page.audio) return;
-    let k = sound.plays.indexOf(null);
-    if (k < 0) {
-        k = sound.next;
-        sound.plays[k].onended = null;
-        sound.plays[k].stop();
+    if (!sound || !page.audio) return;
+    if (!sound.buffer && sound.url) {
+        // First play of a track not yet fetched: it starts once it is here and decoded.
+        sound.wantedLoop = loop ? 1 : 0;
+        if (!sound.fetching) {
+            sound.fetching = fetch(sound.url)
+                .then(response => {
+                    if (!response.ok) throw new Error('HTTP ' + response.status);
+                    return response.arrayBuffer();
+                })
+                .then(bytes => page.audio.decodeAudioData(bytes))
+                .then(buffer => {
+                    sound.buffer = buffer;
+                    const wanted = sound.wantedLoop;
+                    sound.wantedLoop = -1;
+                    if (wanted >= 0) page.startPlay(sound, wanted);
+                }, error => {
+                    console.warn('wandfire: cannot fetch the music ' + sound.url + ' (' + error + '); it stays silent');
+                    sound.wantedLoop = -1;
+                    sound.url = null;
+                });
+        }
+        return;
     }
-    const play = page.audio.createBufferSource();
-    play.buffer = sound.buffer;
-    play.loop = !!loop;
-    play.connect(sound.gain);
-    play.onended = () => { if (sound.plays[k] === play) sound.plays[k] = null; };
-    play.start();
-    sound.plays[k] = play;
-    sound.next = (k + 1) % 3;
+    if (!sound.buffer) return;
+    page.startPlay(sound, loop);
+});
+
+// The page's own play starter, shared by a first play and a play once a fetched track arrives.
+EM_JS(void, DefineStartPlay, (), {
+    const page = Module.wandfire;
+    // A free play of the three, else the oldest is cut off and starts again.
+    page.startPlay = (sound, loop) => {
+        let k = sound.plays.indexOf(null);
+        if (k < 0) {
+            k = sound.next;
+            sound.plays[k].onended = null;
+            sound.plays[k].stop();
+        }
+        const play = page.audio.createBufferSource();
+        play.buffer = sound.buffer;
+        play.loop = !!loop;
+        play.connect(sound.gain);
+        play.onended = () => { if (sound.plays[k] === play) sound.plays[k] = null; };
+        play.start();
+        sound.plays[k] = play;
+        sound.next = (k + 1) % 3;
+    };
 });
 
 EM_JS(int, AnyPlaying, (int index), {
     const sound = Module.wandfire.sounds[index];
-    return sound && sound.plays.some(play => play) ? 1 : 0;
+    return sound && (sound.wantedLoop >= 0 || sound.plays.some(play => play)) ? 1 : 0;
 });
 
 EM_JS(void, SetGain, (int index, double gain), {
     const sound = Module.wandfire.sounds[index];
     if (sound && sound.gain) sound.gain.gain.value = gain;
 });
+
+// An MP3 the packed data does not hold: the page serves it from its music/ folder.
+bool IsFetchedMusic(const std::string& fullPath) {
+    const size_t dot = fullPath.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = fullPath.substr(dot);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    struct stat info;
+    return extension == ".mp3" && stat(fullPath.c_str(), &info) != 0;
+}
 
 AssetSlot* LiveSound(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_SOUND);
@@ -146,7 +209,10 @@ AssetSlot* LiveSound(int handle) {
 
 }  // namespace
 
-int InitSound() { return OpenAudio(); }
+int InitSound() {
+    DefineStartPlay();
+    return OpenAudio();
+}
 
 void ShutdownSound() { CloseAudio(); }
 
@@ -165,6 +231,14 @@ int PendingLoadCount() { return PendingDecodes(); }
 int LoadSound(const char* path) {
     if (!path || !screen.open) return -1;
     const std::string full = FullPath(path);
+    if (IsFetchedMusic(full)) {
+        const int handle = NewSlot(KIND_SOUND);
+        AssetSlot* slot = FindSlot(handle, KIND_SOUND);
+        slot->sound = AddFetchedSound(full.substr(full.rfind('/') + 1).c_str());
+        soundPaths[slot->sound] = full;
+        slot->state = ASSET_READY;
+        return handle;
+    }
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(full, &bytes)) {
         ReportLoadError(full, "cannot open the file");

@@ -4,14 +4,43 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/common/gl_shared.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/gl/gl_core.h"
 
-namespace sdlbk {
+namespace glcore {
 
 namespace {
 
 constexpr int MAX_VERTICES = 6 * 16384;
+
+// Position in screen pixels, texture coordinates, tint (blend strength in alpha) and flags (x: 1
+// honours the texture's alpha).
+const char* const kSpriteVertexShader = R"(
+in vec2 aPos;
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aFlags;
+out vec2 vUv;
+out vec4 vColor;
+out float vUseAlpha;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vUseAlpha = aFlags.x;
+    gl_Position = vec4(aPos.x / 400.0 - 1.0, 1.0 - aPos.y / 300.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSpriteFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vUseAlpha;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(t.rgb * vColor.rgb, mix(1.0, t.a, vUseAlpha) * vColor.a);
+}
+)";
 
 // GL state the last 2D draw left, so that runs only change what differs.
 constexpr int BLEND_UNKNOWN = -1;
@@ -25,7 +54,6 @@ struct Batcher {
     int count = 0;
     int blendMode = BLEND_NONE;
     int strength = 255;
-    int drawCalls = 0;
     GLuint boundTexture = 0;
     int glBlend = BLEND_UNKNOWN;
 } batch;
@@ -114,7 +142,6 @@ void DrawBatchRange(int first, int count, GLuint texture, int additive, int opaq
         batch.boundTexture = texture;
     }
     glDrawArrays(GL_TRIANGLES, first, count);
-    batch.drawCalls++;
     drawCounters.drawCalls++;
 }
 
@@ -178,7 +205,7 @@ int BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, fl
                           WholePixel(ys[2]) && xs[0] < xs[1] && ys[0] < ys[2];
     if (!opaque || !onPixels) return BatchTriangles(texture, quad, 6, opaque);
     const ScreenRect rect{int(xs[0]), int(ys[0]), int(xs[1]), int(ys[2])};
-    if (texture == screen.whiteTexture && !useAlpha && batch.program) {
+    if (texture == core.whiteTexture && !useAlpha && batch.program) {
         if (QueueFull()) FlushBatch();
         QueueFill(rect, color);
         RecordCover(rect);
@@ -189,13 +216,10 @@ int BatchQuad(GLuint texture, const float xs[4], const float ys[4], float u0, fl
     return 1;
 }
 
-int DrawCallCount() { return batch.drawCalls; }
-void ResetDrawCallCount() { batch.drawCalls = 0; }
-
-}  // namespace sdlbk
+}  // namespace glcore
 
 void SetBlendMode(int mode, int strength) {
-    using sdlbk::batch;
+    using glcore::batch;
     if (strength < 0) strength = 0;
     if (strength > 255) strength = 255;
     if (mode != BLEND_ALPHA && mode != BLEND_ADD) {

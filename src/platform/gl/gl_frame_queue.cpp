@@ -1,8 +1,8 @@
 // The frame queue: 2D runs and model draws recorded in the game's order and run together, with the
 // parts that later opaque rectangles paint over cut away first (scissor), so hidden pixels cost nothing.
-#include "platform/sdl/sdl_internal.h"
+#include "platform/gl/gl_core.h"
 
-namespace sdlbk {
+namespace glcore {
 namespace {
 
 constexpr int MAX_COMMANDS = 4096;
@@ -131,7 +131,7 @@ void RunQueue(bool frameEnd) {
         return;
     }
     ClipHiddenParts(frameEnd);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.target);
+    glBindFramebuffer(GL_FRAMEBUFFER, core.target);
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (BatchedVertexCount() > 0) UploadBatchedVertices();
     glEnable(GL_SCISSOR_TEST);
@@ -257,4 +257,4 @@ void DeleteTextureLater(GLuint id) {
     queue.lateDeletes[queue.lateDeleteCount++] = id;
 }
 
-}  // namespace sdlbk
+}  // namespace glcore

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/common/gl_shared.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/gl/gl_core.h"
 
-namespace sdlbk {
+namespace glcore {
 
 namespace {
 
@@ -21,7 +20,7 @@ const AssetSlot* ReadyImage(int handle) {
 void SolidRect(float x1, float y1, float x2, float y2, uint32_t color) {
     const float xs[4] = {x1, x2, x2, x1};
     const float ys[4] = {y1, y1, y2, y2};
-    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
+    BatchQuad(core.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
 }
 
 // An image on the quad xs, ys. When the quad is upright and on whole pixels with one texel to a
@@ -65,9 +64,9 @@ BatchVertex SolidVertex(float x, float y, uint32_t color, uint8_t strength) {
 }
 
 }  // namespace
-}  // namespace sdlbk
+}  // namespace glcore
 
-using namespace sdlbk;
+using namespace glcore;
 
 void DrawImage(int x, int y, int handle, int transparent) {
     const AssetSlot* s = ReadyImage(handle);
@@ -123,7 +122,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
             tri[0] = SolidVertex(cx, cy, color, strength);
             tri[1] = o0;
             tri[2] = o1;
-            BatchTriangles(screen.whiteTexture, tri, 3, opaque);
+            BatchTriangles(core.whiteTexture, tri, 3, opaque);
         } else {
             const BatchVertex i0 = SolidVertex(cx + inner * c0, cy + inner * s0, color, strength);
             const BatchVertex i1 = SolidVertex(cx + inner * c1, cy + inner * s1, color, strength);
@@ -133,7 +132,7 @@ void DrawCircle(int x, int y, int radius, uint32_t color, int filled) {
             tri[3] = i0;
             tri[4] = o1;
             tri[5] = i1;
-            BatchTriangles(screen.whiteTexture, tri, 6, opaque);
+            BatchTriangles(core.whiteTexture, tri, 6, opaque);
         }
     }
 }
@@ -143,5 +142,5 @@ void DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int thickness) {
     if (thickness < 1) thickness = 1;
     float xs[4], ys[4];
     LineCorners(x1, y1, x2, y2, thickness, xs, ys);
-    BatchQuad(screen.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
+    BatchQuad(core.whiteTexture, xs, ys, 0, 0, 1, 1, color, 0, 1);
 }

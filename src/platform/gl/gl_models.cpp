@@ -1,28 +1,19 @@
-// Metasequoia models: parsed (with their textures decoded) on the loader thread, turned into one
-// static vertex buffer per model on the main thread, and drawn lit by one point light through a
-// perspective camera in a left-handed space with +y up.
-#include <SDL_image.h>
-
+// Metasequoia models (parsed and their textures decoded by the backend): one static vertex buffer
+// per model, drawn lit by one point light through a perspective camera in a left-handed space with
+// +y up. At low detail the textures are folded into the vertex colours and the see-through layers
+// are left out, so every fragment only writes an interpolated colour.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/common/mqo_parse.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/gl/gl_core.h"
 
-namespace sdlbk {
-
-struct ModelData {
-    MqoModel mqo;
-    std::vector<SDL_Surface*> textures;   // per material; nullptr when it has none
-};
+namespace glcore {
 
 namespace {
 
@@ -130,21 +121,6 @@ constexpr float RANGE_GAP = 2000.0f;
 // Ranges drawn in one run of model draws, at most.
 constexpr int MAX_RANGE_DRAWS = 4096;
 
-// Every texel's alpha is 255.
-bool SurfaceOpaque(SDL_Surface* s) {
-    for (int y = 0; y < s->h; y++) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; x++)
-            if (row[x * 4 + 3] != 255) return false;
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 Model* FindModel(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_MODEL);
     if (!slot || slot->model < 0 || slot->model >= static_cast<int>(scene.models.size()))
@@ -159,17 +135,49 @@ void DeleteModel(Model& m) {
     m = Model();
 }
 
-void FreeData(ModelData* data) {
-    if (!data) return;
-    for (SDL_Surface* s : data->textures)
-        if (s) SDL_FreeSurface(s);
-    delete data;
-}
+// The pictures a model's materials use (nullptr for none), as the backend decoded them.
+struct ModelData {
+    const MqoModel& mqo;
+    const std::vector<const RgbaImage*>& textures;
+};
+
+// Sums of a texture's texels over any rectangle in constant time (a summed-area table), for the
+// colours low detail puts in the vertices.
+struct TexelSums {
+    int width = 0, height = 0;
+    std::vector<double> sums;   // (width + 1) x (height + 1) x 4 channels
+
+    explicit TexelSums(const RgbaImage& image) : width(image.width), height(image.height) {
+        sums.assign(static_cast<size_t>(width + 1) * (height + 1) * 4, 0.0);
+        for (int y = 0; y < height; y++) {
+            const uint8_t* row = image.pixels + static_cast<size_t>(y) * image.pitch;
+            double line[4] = {0, 0, 0, 0};
+            for (int x = 0; x < width; x++)
+                for (int c = 0; c < 4; c++) {
+                    line[c] += row[x * 4 + c] / 255.0;
+                    At(x + 1, y + 1)[c] = At(x + 1, y)[c] + line[c];
+                }
+        }
+    }
+    double* At(int x, int y) { return &sums[(static_cast<size_t>(y) * (width + 1) + x) * 4]; }
+
+    // The mean colour of texels x0..x1-1, y0..y1-1 (clamped to the texture, at least one texel).
+    void Mean(int x0, int y0, int x1, int y1, float out[4]) {
+        x0 = std::clamp(x0, 0, width - 1);
+        y0 = std::clamp(y0, 0, height - 1);
+        x1 = std::clamp(x1, x0 + 1, width);
+        y1 = std::clamp(y1, y0 + 1, height);
+        const double area = double(x1 - x0) * (y1 - y0);
+        for (int c = 0; c < 4; c++)
+            out[c] = float((At(x1, y1)[c] - At(x0, y1)[c] - At(x1, y0)[c] + At(x0, y0)[c]) / area);
+    }
+};
 
 // The triangles of a model as vertices with their material, each triangle's face normal.
 struct TriangleVertices {
     ModelVertex v[3];
     int texture = -1;   // the first material that uses its texture file, or -1
+    int material = -1;
     int opaque = 1;
     float nearZ = 0;    // its nearest point along the depth axis
 };
@@ -201,6 +209,7 @@ TriangleVertices MakeTriangle(const ModelData& data, const MqoTriangle& t,
     n = len > 0 ? n / len : glm::vec3(0, 1, 0);
     float color[4] = {1, 1, 1, 1};
     float material[4] = {0.8f, 0.6f, 0.0f, 0.0f};
+    tri.material = t.material;
     if (t.material >= 0) {
         const MqoMaterial& mat = data.mqo.materials[t.material];
         for (int c = 0; c < 4; c++) color[c] = mat.color[c];
@@ -228,7 +237,31 @@ TriangleVertices MakeTriangle(const ModelData& data, const MqoTriangle& t,
     return tri;
 }
 
-int BuildModel(ModelData& data) {
+// Low detail: the texture under each textured triangle goes into its vertices' colours, each the
+// mean of the texels around the vertex (a box half the triangle's extent in the texture), so that
+// gradients and the overall tone stay while the fragments stop sampling. Returns the triangle as
+// untextured.
+void FoldTextureIntoVertices(TriangleVertices& tri, TexelSums& sums) {
+    float u0 = tri.v[0].uv[0], u1 = u0, v0 = tri.v[0].uv[1], v1 = v0;
+    for (const ModelVertex& v : tri.v) {
+        u0 = std::min(u0, v.uv[0]);
+        u1 = std::max(u1, v.uv[0]);
+        v0 = std::min(v0, v.uv[1]);
+        v1 = std::max(v1, v.uv[1]);
+    }
+    const float halfU = std::max(0.5f, (u1 - u0) * sums.width / 2.0f);
+    const float halfV = std::max(0.5f, (v1 - v0) * sums.height / 2.0f);
+    for (ModelVertex& v : tri.v) {
+        const float cu = v.uv[0] * sums.width, cv = v.uv[1] * sums.height;
+        float mean[4];
+        sums.Mean(int(std::floor(cu - halfU)), int(std::floor(cv - halfV)), int(std::ceil(cu + halfU)),
+                  int(std::ceil(cv + halfV)), mean);
+        for (int c = 0; c < 4; c++) v.color[c] *= mean[c];
+    }
+    tri.texture = -1;
+}
+
+int BuildModelData(const ModelData& data) {
     int index = -1;
     for (size_t i = 0; i < scene.models.size(); i++)
         if (!scene.models[i].used) {
@@ -246,11 +279,30 @@ int BuildModel(ModelData& data) {
     const std::vector<int> textureSource = TextureSources(data);
     std::vector<int> opaqueTexture(materialCount, 1), textureOf(materialCount, -1);
     for (int i = 0; i < materialCount; i++)
-        if (textureSource[i] == i) opaqueTexture[i] = SurfaceOpaque(data.textures[i]);
+        if (textureSource[i] == i) opaqueTexture[i] = ImageOpaque(*data.textures[i]);
     std::vector<TriangleVertices> triangles;
     triangles.reserve(data.mqo.triangles.size());
     for (const MqoTriangle& t : data.mqo.triangles)
         triangles.push_back(MakeTriangle(data, t, opaqueTexture, textureSource));
+    if (core.lowDetail) {
+        // See-through layers (the clouds) are left out; the opaque rest loses its textures.
+        std::vector<TexelSums> sums;
+        std::vector<int> sumsOf(materialCount, -1);
+        std::vector<TriangleVertices> kept;
+        kept.reserve(triangles.size());
+        for (TriangleVertices& t : triangles) {
+            if (!t.opaque) continue;
+            if (t.texture >= 0) {
+                if (sumsOf[t.texture] < 0) {
+                    sumsOf[t.texture] = static_cast<int>(sums.size());
+                    sums.emplace_back(*data.textures[t.texture]);
+                }
+                FoldTextureIntoVertices(t, sums[sumsOf[t.texture]]);
+            }
+            kept.push_back(t);
+        }
+        triangles.swap(kept);
+    }
     std::vector<ModelVertex> vertices;
     vertices.reserve(triangles.size() * 3);
     auto addRange = [&](const std::vector<const TriangleVertices*>& chosen, int texture, int opaque) {
@@ -299,14 +351,14 @@ int BuildModel(ModelData& data) {
     for (int material = -1; material < materialCount; material++) {
         std::vector<const TriangleVertices*> chosen;
         for (size_t i = 0; i < triangles.size(); i++)
-            if (!triangles[i].opaque && data.mqo.triangles[i].material == material) chosen.push_back(&triangles[i]);
+            if (!triangles[i].opaque && triangles[i].material == material) chosen.push_back(&triangles[i]);
         addRange(chosen, material >= 0 ? textureSource[material] : -1, 0);
     }
     // Each texture once on the GL side, shared by the ranges that bind it.
     for (DrawRange& r : m.ranges) {
         if (r.texture < 0) continue;
         const int material = r.texture;
-        if (textureOf[material] < 0) textureOf[material] = CreateTexture(data.textures[material], 0);
+        if (textureOf[material] < 0) textureOf[material] = CreateTexture(*data.textures[material], 0);
         r.texture = textureOf[material];
         if (r.texture >= 0) textures[r.texture].refs++;
     }
@@ -389,32 +441,10 @@ void ShutdownModels() {
     DeletePrograms();
 }
 
-void DecodeModelJob(LoadJob& job) {
-    std::ifstream file(job.path, std::ios::binary);
-    if (!file) {
-        job.error = "cannot open the file";
-        return;
-    }
-    std::stringstream contents;
-    contents << file.rdbuf();
-    ModelData* data = new ModelData;
-    if (!ParseMqo(contents.str(), &data->mqo, &job.error)) {
-        delete data;
-        return;
-    }
-    const std::string directory = DirectoryOf(job.path);
-    for (const MqoMaterial& m : data->mqo.materials) {
-        SDL_Surface* texture = nullptr;
-        if (!m.texture.empty()) {
-            texture = ToRgba(IMG_Load((directory + m.texture).c_str()));
-            if (!texture)
-                std::fprintf(stderr, "wandfire: model %s: cannot load texture %s (%s)\n",
-                             job.path.c_str(), m.texture.c_str(), IMG_GetError());
-        }
-        data->textures.push_back(texture);
-    }
-    job.model = data;
-    job.ok = 1;
+bool ModelRendererReady() { return scene.program != 0; }
+
+int BuildModel(const MqoModel& mqo, const std::vector<const RgbaImage*>& materialTextures) {
+    return BuildModelData(ModelData{mqo, materialTextures});
 }
 
 namespace {
@@ -536,28 +566,9 @@ void RunModelDraws(const ModelDrawParams* const* draws, int count) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void FinishModelJob(LoadJob& job) {
-    AssetSlot* slot = JobOwnsHandle(job, 0) ? FindSlot(job.handles[0], KIND_MODEL) : nullptr;
-    if (slot) {
-        if (!job.ok || !scene.program) {
-            ReportLoadError(job.path, job.ok ? "no model renderer" : job.error);
-            slot->state = ASSET_FAILED;
-        } else {
-            slot->model = BuildModel(*job.model);
-            slot->state = ASSET_READY;
-        }
-    }
-    FreeData(job.model);
-    job.model = nullptr;
-}
+}  // namespace glcore
 
-}  // namespace sdlbk
-
-using namespace sdlbk;
-
-int LoadModel(const char* path) {
-    return LoadOneFile(KIND_MODEL, JOB_MODEL, path);
-}
+using namespace glcore;
 
 void FreeModel(int handle) {
     AssetSlot* slot = FindSlot(handle, KIND_MODEL);
