@@ -12,6 +12,10 @@ MODE:
   page        the board page in headless Chromium (page_test.mjs), with hostile names on it
   submit      `wandfire-headless --submit` against a board as `make board` starts it; the CORS
               headers for pages of other sites, and the browser game under /play/
+  watch       send and watch end to end: a stored replay sent with --submit, verified and ranked;
+              in headless Chromium the board page's "Watch" plays it in the browser game the board
+              serves (the web build, given as COUNT), whose state hash after a fixed frame equals
+              the headless runner's (watch_test.mjs)
 
 Everything runs in a fresh temporary folder that is removed at the end; every process started here
 dies with the test (parent-death signal), and every loop is bounded in count and time.
@@ -659,6 +663,59 @@ def run_submit(s):
     return "wandfire --submit: verified, sent before, from the settings, rejected, unreachable, refused; CORS and /play/"
 
 
+WATCH_FRAME = 600
+
+
+def run_watch(s, web):
+    """Send and watch, end to end: the board as `make board` starts it after `make web`."""
+    chromium = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+    if not os.access(chromium, os.X_OK) or not os.path.isdir(os.path.join(ROOT, "web", "node_modules",
+                                                                          "puppeteer-core")):
+        return None
+    if not os.path.isfile(os.path.join(web, "index.html")):
+        return None
+    front = s.start("server", ["--db", os.path.join(s.work, "board.db"), "--play", web])
+    url = "http://127.0.0.1:%d" % front.port
+    # The runner's and the browser's runtime files (sound clients) go into this test's folder.
+    runtime = os.path.join(s.work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(s.work, "config"), XDG_DATA_HOME=os.path.join(s.work, "data"),
+               XDG_RUNTIME_DIR=runtime)
+    replay = os.path.join(REPLAYS, "stage1.wfr")
+    r = subprocess.run([s.runner, "--submit", replay, "--board", url, "--name", "watcher"], capture_output=True,
+                       text=True, env=env, timeout=300)
+    m = re.fullmatch(r"run (\d+) verified: score (\d+), stage 1, rank 1", r.stdout.strip())
+    check(r.returncode == 0 and m, "--submit of stage1: %d %r %r" % (r.returncode, r.stdout, r.stderr))
+    run_id = int(m.group(1))
+    status, board = front.json("/api/board?level=0&loadout=1&practice=1")
+    check(status == 200 and board["runs"][0]["id"] == run_id and board["runs"][0]["name"] == "watcher",
+          "ranked first on its board: %s" % board)
+    # The headless runner's state hash after the frame the browser is checked at, played in a data
+    # folder of its own (it writes hiscore.dat there).
+    data = os.path.join(s.work, "game")
+    os.mkdir(data)
+    for part in ("skyvane material", "locale"):
+        if os.path.isdir(os.path.join(s.data, part)):
+            os.symlink(os.path.join(os.path.abspath(s.data), part), os.path.join(data, part))
+    dump = os.path.join(s.work, "dump.json")
+    subprocess.run([s.runner, "--data", data, "--replay", replay, "--dump", dump, "--dump-at", str(WATCH_FRAME),
+                    "--dump-hash", "--frames", str(WATCH_FRAME)], check=True, env=env, timeout=300,
+                   capture_output=True)
+    line = json.loads(open(dump).readline())
+    check(line["frame"] == WATCH_FRAME and re.fullmatch(r"[0-9a-f]{16}", line["stateHash"]), "runner's dump: %s" % line)
+    expectations = os.path.join(s.work, "expected.json")
+    json.dump({"id": run_id, "board": "?level=0&loadout=1&practice=1", "frame": WATCH_FRAME,
+               "hash": line["stateHash"]}, open(expectations, "w"))
+    cmd = ["node", os.path.join(HERE, "watch_test.mjs"), url, expectations]
+    if os.environ.get("WATCH_SCREENSHOTS"):
+        cmd.append(os.environ["WATCH_SCREENSHOTS"])
+    result = subprocess.run(cmd, capture_output=True, text=True, timeout=900, env=env)
+    print(result.stdout + result.stderr[-2000:])
+    check(result.returncode == 0, "the watch test in Chromium failed")
+    s.stop("server")
+    return "sent with --submit, verified, ranked, and watched in the browser game to the same state hash"
+
+
 def main(argv):
     board, runner, data, mode = argv[1:5]
     if not os.path.isdir(os.path.join(data, "skyvane material")):
@@ -676,6 +733,11 @@ def main(argv):
             summary = run_burst(s, int(argv[5]))
         elif mode == "submit":
             summary = run_submit(s)
+        elif mode == "watch":
+            summary = run_watch(s, argv[5])
+            if summary is None:
+                print("skipped: no Chromium, puppeteer-core (tools/setup.sh) or web build in %s (make web)" % argv[5])
+                return 0
         elif mode == "page":
             summary = run_page(s)
             if summary is None:

@@ -284,3 +284,10 @@ const char* HttpFailure(int handle);
 // Forgets the handle; a request still running is cancelled. Closing the program with requests
 // running does not wait for them beyond a moment.
 void HttpClose(int handle);
+
+// ---- Watching a replay (the browser page) -----------------------------------------------------
+
+// The state hash of a replay's game after `frame` frames, handed to the page around the game: the
+// browser backend keeps it for the page's script (so a test can compare it with the headless
+// runner's); the desktop and headless backends have no page and ignore it.
+void ShareReplayStateHash(int frame, uint64_t hash);

@@ -23,15 +23,27 @@ int Refuse(const std::string& message) {
 
 }  // namespace
 
+int ChooseBoardAccount(const RunOptions& options, const GameSettings& settings, BoardAccount& account,
+                       std::string& error) {
+    account = settings.board;
+    std::string why;
+    if (!options.boardUrl.empty() && CheckBoardUrl(options.boardUrl, account.url, why) != 0) {
+        error = "--board: " + why;
+        return -1;
+    }
+    if (!options.boardName.empty() && CheckPlayerName(options.boardName, account.name, why) != 0) {
+        error = "--name: " + why;
+        return -1;
+    }
+    return 0;
+}
+
 int RunBoardSubmit(const RunOptions& options) {
     GameSettings settings;
     if (LoadGameSettings(options.configPath, settings) != 0) return 2;
-    BoardAccount account = settings.board;
+    BoardAccount account;
     std::string error;
-    if (!options.boardUrl.empty() && CheckBoardUrl(options.boardUrl, account.url, error) != 0)
-        return Refuse("--board: " + error);
-    if (!options.boardName.empty() && CheckPlayerName(options.boardName, account.name, error) != 0)
-        return Refuse("--name: " + error);
+    if (ChooseBoardAccount(options, settings, account, error) != 0) return Refuse(error);
     if (account.url.empty()) return Refuse("no board to send to: give --board URL or set url in the [board] section of the settings file");
     if (account.name.empty()) return Refuse("no player name: give --name NAME or set name in the [board] section of the settings file");
 

@@ -19,6 +19,8 @@
 #include "play/world.h"
 #include "player/player.h"
 #include "shell/asset_catalogue.h"
+#include "shell/board_client.h"
+#include "shell/board_submit.h"
 #include "shell/data_location.h"
 #include "shell/exit_guard.h"
 #include "shell/frame_pacing.h"
@@ -35,6 +37,7 @@
 #include "shell/render_benchmark.h"
 #include "shell/scenes.h"
 #include "shell/state_dump.h"
+#include "shell/state_hash.h"
 #include "play/text_catalogue.h"
 #include "play/language.h"
 #include "shell/user_paths.h"
@@ -52,11 +55,12 @@ struct DumpWriter {
     std::string path;               // as given on the command line, for messages
     std::vector<int> frames;
     int withTexts = 0;
+    int withHash = 0;
     int failed = 0;                 // a line could not be written: said once, and no more lines
 
     void Write(const GameWorld& world, int framesRun) {
         if (!file || failed) return;
-        std::string line = DumpGameState(world, framesRun, loadingFramesShown, withTexts);
+        std::string line = DumpGameState(world, framesRun, loadingFramesShown, withTexts, withHash);
         if (std::fprintf(file, "%s\n", line.c_str()) < 0 || std::fflush(file) != 0) Fail();
     }
     // Closes the file; 0, or -1 when any of it could not be written.
@@ -148,6 +152,14 @@ int RunGame(const RunOptions& options) {
     GameSettings settings;
     if (LoadGameSettings(options.configPath, settings) != 0) return 2;
     const std::string padMappings = FromStartDirectory(PadMappingFile(settings));
+    // The score board the replay list sends to: none unless the settings or --board and --name name
+    // one. Its sends are followed once a frame in every scene and never waited on.
+    BoardAccount boardAccount;
+    if (std::string error; ChooseBoardAccount(options, settings, boardAccount, error) != 0) {
+        std::fprintf(stderr, "wandfire: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<BoardSends> boardSends(new BoardSends());
     Replay playbackReplay;
     const int playingBack = !options.replayPath.empty();
     if (playingBack) {
@@ -185,6 +197,7 @@ int RunGame(const RunOptions& options) {
     dump.path = options.dumpPath;
     dump.frames = options.dumpAt;
     dump.withTexts = options.dumpTexts;
+    dump.withHash = options.dumpHash;
     if (!dumpPath.empty()) {
         dump.file = std::fopen(dumpPath.c_str(), "w");
         if (!dump.file) {
@@ -362,9 +375,15 @@ int RunGame(const RunOptions& options) {
         if (shown) PaceFrame(timing);
         if (dump.Wanted(framesRun)) dump.Write(world, framesRun);
         if (dump.failed) break;
+        PollBoardSends(*boardSends, BoardClockMs());
+        // The page around the browser game shows a replay's progress to its script (a test compares
+        // it with the headless runner's dump); at the replay's own check interval, so it costs little.
+        if (playbackRunning && framesRun % REPLAY_HASH_INTERVAL == 0) ShareReplayStateHash(framesRun, HashGameState(world));
     }
 
-    // Shutdown. A game still running when the program ends is recorded up to here.
+    // Shutdown. A game still running when the program ends is recorded up to here; a send still
+    // under way is let go of (the board keeps what it has stored).
+    CancelBoardSends(*boardSends);
     EndExitGuard();
     recording.End(world);
     FreeGameWorld(world);

@@ -57,6 +57,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         ->check(CLI::IsMember({"ja", "en"}));
     bool dumpTexts = false;
     app.add_flag("--dump-texts", dumpTexts, "add the texts drawn in the frame (UTF-8) to each dump line");
+    bool dumpHash = false;
+    app.add_flag("--dump-hash", dumpHash, "add the game's state hash (16 hex digits) to each dump line");
     auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay from its game's start");
     bool verify = false;
     app.add_flag("--verify", verify, "with --replay: exit 1 at the first frame that differs from the recording");
@@ -80,9 +82,9 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
                                         "send this replay to the score board, wait for its verdict and exit "
                                         "(0 verified, 1 rejected, 3 board not reached, 4 no verdict in time)");
     auto* boardOption =
-        app.add_option("--board", options.boardUrl, "with --submit: the board's address (default: [board] url in the settings)");
+        app.add_option("--board", options.boardUrl, "the score board to send to (default: [board] url in the settings)");
     auto* nameOption =
-        app.add_option("--name", options.boardName, "with --submit: the player name (default: [board] name in the settings)");
+        app.add_option("--name", options.boardName, "the player name to send under (default: [board] name in the settings)");
     auto* waitOption = app.add_option("--wait", options.submitWaitSeconds, "with --submit: seconds to wait for the verdict (600)")
                            ->check(CLI::Range(1, 86400));
     app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
@@ -99,8 +101,8 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         return Fail(e.what());
     }
     if (options.submitPath.empty()) {
-        for (const CLI::Option* o : {boardOption, nameOption, waitOption})
-            if (o->count()) return Fail(o->get_name() + " goes with --submit FILE");
+        // --board and --name also serve a game's replay list (the browser page passes them); --wait does not.
+        if (waitOption->count()) return Fail(waitOption->get_name() + " goes with --submit FILE");
     } else {
         // Sending plays nothing: the options of a game have no place beside it.
         for (const CLI::Option* o : app.get_options()) {
@@ -133,6 +135,10 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     if (dumpTexts) {
         if (options.dumpPath.empty()) return Fail("--dump-texts needs --dump FILE");
         options.dumpTexts = 1;
+    }
+    if (dumpHash) {
+        if (options.dumpPath.empty()) return Fail("--dump-hash needs --dump FILE");
+        options.dumpHash = 1;
     }
     if (options.benchmark && options.frames < 0 && options.scriptPath.empty() && options.replayPath.empty())
         return Fail("--benchmark needs --frames N, --script FILE or --replay FILE to know when to stop");
