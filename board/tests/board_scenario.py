@@ -698,14 +698,19 @@ def run_watch(s, web):
         if os.path.isdir(os.path.join(s.data, part)):
             os.symlink(os.path.join(os.path.abspath(s.data), part), os.path.join(data, part))
     dump = os.path.join(s.work, "dump.json")
-    subprocess.run([s.runner, "--data", data, "--replay", replay, "--dump", dump, "--dump-at", str(WATCH_FRAME),
+    subprocess.run([s.runner, "--data", data, "--replay", replay, "--dump", dump, "--dump-at",
+                    ",".join(str(f) for f in range(60, WATCH_FRAME + 1, 60)),
                     "--dump-hash", "--frames", str(WATCH_FRAME)], check=True, env=env, timeout=300,
                    capture_output=True)
-    line = json.loads(open(dump).readline())
-    check(line["frame"] == WATCH_FRAME and re.fullmatch(r"[0-9a-f]{16}", line["stateHash"]), "runner's dump: %s" % line)
+    hashes = {}
+    for text in open(dump):
+        line = json.loads(text)
+        hashes.setdefault(line["frame"], line["stateHash"])
+    check(sorted(hashes) == list(range(60, WATCH_FRAME + 1, 60))
+          and all(re.fullmatch(r"[0-9a-f]{16}", h) for h in hashes.values()), "runner's hashes: %s" % hashes)
     expectations = os.path.join(s.work, "expected.json")
     json.dump({"id": run_id, "board": "?level=0&loadout=1&practice=1", "frame": WATCH_FRAME,
-               "hash": line["stateHash"]}, open(expectations, "w"))
+               "hash": hashes[WATCH_FRAME], "hashes": hashes}, open(expectations, "w"))
     cmd = ["node", os.path.join(HERE, "watch_test.mjs"), url, expectations]
     if os.environ.get("WATCH_SCREENSHOTS"):
         cmd.append(os.environ["WATCH_SCREENSHOTS"])

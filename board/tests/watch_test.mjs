@@ -88,6 +88,13 @@ try {
   const said = await failure(page);
   check(hash === expected.hash, `the state hash after frame ${expected.frame} in the browser is the headless ` +
         `runner's: ${hash} vs ${expected.hash} (${((Date.now() - t0) / 1000).toFixed(1)} s of play)${said ? ': ' + said : ''}`);
+  if (hash !== expected.hash) {
+    // Where the two games part: the first checked frame whose hashes differ.
+    const seen = await page.evaluate(() => Module.wandfire.stateHashes || {});
+    const first = Object.keys(expected.hashes).map(Number).sort((a, b) => a - b)
+      .find(f => seen[f] !== expected.hashes[f]);
+    console.log(`first differing frame: ${first} (browser ${seen[first]}, runner ${expected.hashes[first]})`);
+  }
   const later = await page.evaluate(() => Module.wandfire.lastStateHash);
   check(later && later.frame >= expected.frame, `the replay goes on playing (last hash at frame ${later && later.frame})`);
   if (shots) await page.screenshot({path: path.join(shots, 'watch-playing.png')});
