@@ -113,6 +113,23 @@ try {
     check(text !== null && text.includes(heading) && text.includes(reason), `${query}: the page says "${text}"`);
     if (shots && query.includes('999999')) await page.screenshot({path: path.join(shots, 'watch-not-found.png')});
   }
+
+  // ?board= hands the board that serves the page, and the name, to the game; a name the game
+  // refuses is said on the page.
+  await page.goto(`${base}/play/index.html?board=/&name=Ann`, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: 120000});
+  await unlockSound(page);
+  await page.waitForFunction(() => (Module.wandfire.frames || 0) > 30 || document.getElementById('status').dataset.failed,
+    {timeout: 120000});
+  const given = await page.evaluate(() => ({args: Module.arguments, failed: document.getElementById('status').dataset.failed,
+    kept: localStorage.getItem('wandfire.boardName')}));
+  check(!given.failed && given.args.join(' ') === `--data /game --board ${base} --name Ann` && given.kept === 'Ann',
+    `?board=/&name=Ann: the game runs with ${given.args.join(' ')} (name kept: ${given.kept})`);
+  await page.goto(`${base}/play/index.html?board=/&name=${'x'.repeat(17)}`, {waitUntil: 'load'});
+  await page.waitForFunction(() => document.getElementById('status').dataset.failed, {timeout: 120000}).catch(() => {});
+  const refused = await failure(page);
+  check(refused !== null && refused.includes('The game could not start') && refused.includes('--name: the name is longer than 16'),
+    `a name the game refuses: "${refused}"`);
 } catch (error) {
   check(false, 'the test ran to its end: ' + (error.stack || error));
 } finally {
