@@ -632,6 +632,14 @@ def run_submit(s):
         check(code == 2 and says in err, "%s: %d %r" % (args, code, err))
     code, _, err = submit(os.path.join(ROOT, "README.md"))
     check(code == 2 and "is not a replay" in err, "README.md: %d %r" % (code, err))
+    # A game takes --board and --name too (the replay list sends with them), checked as --submit
+    # checks them; --wait stays with --submit.
+    data = private_data(s)
+    for args, want, says in ((["--board", url, "--name", "Ann"], 0, ""), (["--board", "ftp://x"], 2, "--board:"),
+                             (["--name", "a\u202eb"], 2, "--name:"), (["--wait", "5"], 2, "goes with --submit")):
+        r = subprocess.run([s.runner, "--data", data, "--frames", "3"] + args, capture_output=True, text=True,
+                           env=env, timeout=120)
+        check(r.returncode == want and says in r.stderr, "a game with %s: %d %r" % (args, r.returncode, r.stderr))
     open(os.path.join(config, "wandfire", "wandfire.ini"), "w").write("[board]\nname = nobody\n")
     code, _, err = submit("stage1.wfr")
     check(code == 2 and "no board to send to" in err, "no board in the settings: %d %r" % (code, err))
@@ -666,6 +674,18 @@ def run_submit(s):
 WATCH_FRAME = 600
 
 
+def private_data(s):
+    """A data folder of the scenario's own that links to the game's material (the runner writes
+    hiscore.dat into its data folder)."""
+    data = os.path.join(s.work, "game")
+    if not os.path.isdir(data):
+        os.mkdir(data)
+        for part in ("skyvane material", "locale"):
+            if os.path.isdir(os.path.join(s.data, part)):
+                os.symlink(os.path.join(os.path.abspath(s.data), part), os.path.join(data, part))
+    return data
+
+
 def run_watch(s, web):
     """Send and watch, end to end: the board as `make board` starts it after `make web`."""
     chromium = os.environ.get("CHROMIUM", "/usr/bin/chromium")
@@ -690,13 +710,8 @@ def run_watch(s, web):
     status, board = front.json("/api/board?level=0&loadout=1&practice=1")
     check(status == 200 and board["runs"][0]["id"] == run_id and board["runs"][0]["name"] == "watcher",
           "ranked first on its board: %s" % board)
-    # The headless runner's state hash after the frame the browser is checked at, played in a data
-    # folder of its own (it writes hiscore.dat there).
-    data = os.path.join(s.work, "game")
-    os.mkdir(data)
-    for part in ("skyvane material", "locale"):
-        if os.path.isdir(os.path.join(s.data, part)):
-            os.symlink(os.path.join(os.path.abspath(s.data), part), os.path.join(data, part))
+    # The headless runner's state hash after the frame the browser is checked at.
+    data = private_data(s)
     dump = os.path.join(s.work, "dump.json")
     subprocess.run([s.runner, "--data", data, "--replay", replay, "--dump", dump, "--dump-at",
                     ",".join(str(f) for f in range(60, WATCH_FRAME + 1, 60)),
