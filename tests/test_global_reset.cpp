@@ -118,6 +118,7 @@ const std::set<std::string> NOT_GAME_STATE = {
     "(anonymous namespace)::EnemyGraphics()::kSheets", "(anonymous namespace)::KEY_NAMES",
     "(anonymous namespace)::KEY_ROWS", "(anonymous namespace)::KEY_WORDS", "(anonymous namespace)::PAD_NAMES",
     "LoadPlayScreenAssets()::kMusic", "SaveReplayToDir()::LEVELS", "SaveReplayToDir()::LOADOUTS",
+    "ReadGameSettings()::SECTIONS",
 };
 
 // The field bytes of every global above (padding read as 0).
