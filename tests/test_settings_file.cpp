@@ -111,6 +111,11 @@ TEST(SettingsFile, EachUnusableLineGivesOneWarningNamingFileAndLine) {
         {"[pad]\ndead_zone = 95\n", "dead_zone: expected a percentage"},
         {"[pad]\ndead_zone = 1x\n", "dead_zone: expected a percentage"},
         {"[pad]\nshot = triangle\n", "unknown pad button name 'triangle'"},
+        {"[board]\nurl = ftp://board.example\n", "url: a board address starts with http:// or https://"},
+        {"[board]\nurl = http://me:secret@board.example\n", "url: a board address holds no user name or password"},
+        {"[board]\nname = abc\xe2\x80\xae" "def\n", "name: the name holds a bidirectional control character (U+202E)"},
+        {"[board]\nname = 12345678901234567\n", "name: the name is longer than 16 characters"},
+        {"[board]\nserver = x\n", "unknown setting 'server' in [board]"},
     };
     for (const auto& c : cases) {
         Settings s;
@@ -124,6 +129,19 @@ TEST(SettingsFile, EachUnusableLineGivesOneWarningNamingFileAndLine) {
         EXPECT_NE(w.find(c.says), std::string::npos) << w;
         EXPECT_EQ(out.bindings.actions[ACTION_BOMB].keys[0], KeyByName("C")) << "the good line still counts";
     }
+}
+
+TEST(SettingsFile, TheBoardIsSetOnlyByTheFileAndOnlyWithAUsableAddressAndName) {
+    Settings s;
+    EXPECT_EQ(Read("", s).board.url, "") << "no board unless the file names one";
+    GameSettings out = Read("[board]\nurl = HTTPS://Board.Example:8443/wandfire/  \nname =   \xe9\xad\x94\xe5\xa5\xb3 Ann  \n", s);
+    EXPECT_TRUE(s.warnings.empty()) << Warnings(s);
+    EXPECT_EQ(out.board.url, "HTTPS://Board.Example:8443/wandfire");
+    EXPECT_EQ(out.board.name, "\xe9\xad\x94\xe5\xa5\xb3 Ann") << "trimmed as the board trims it";
+    out = Read("[board]\nurl = http://board.example\nurl = gopher://x\nname = \n", s);
+    EXPECT_EQ(s.warnings.size(), 2u) << Warnings(s);
+    EXPECT_EQ(out.board.url, "http://board.example") << "a bad line leaves the good one";
+    EXPECT_EQ(out.board.name, "");
 }
 
 TEST(SettingsFile, WarningsComeInLineOrderAndAnUnknownSectionIsNamedAtItsHeader) {

@@ -14,11 +14,12 @@
 # installs none of the other lists' packages.
 set -euo pipefail
 
-# run: the compiler and build tools, the libraries the game links, the asset generator's
-# libraries (cairo, pango, LAME), the catalogue compiler (gettext) and the two fonts the game draws with.
+# run: the compiler and build tools, the libraries the game links (libcurl sends runs to a board),
+# the asset generator's libraries (cairo, pango, LAME), the catalogue compiler (gettext) and the
+# two fonts the game draws with.
 run_pkgs=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl-dev
-          libfontconfig-dev libx11-dev libmpg123-dev libglm-dev
+          libfontconfig-dev libx11-dev libmpg123-dev libglm-dev libcurl4-openssl-dev
           nlohmann-json3-dev libcli11-dev
           libcairo2-dev libpango1.0-dev libmp3lame-dev
           gettext

@@ -18,7 +18,7 @@
 #include <unordered_map>
 
 #include "board_page.h"
-#include "player_name.h"
+#include "common/player_name.h"
 #include "replay_header.h"
 #include "store.h"
 #include "worker.h"
@@ -401,11 +401,34 @@ void GetReplayFile(Front& f, const httplib::Request& req, httplib::Response& res
     res.set_content(bytes, "application/octet-stream");
 }
 
+// The API and the replay files are open to pages of other sites (the browser game served from
+// elsewhere and pointed at this board): the board keeps no cookies or logins, so nothing in an
+// answer is any one visitor's. The board page and the game served here stay same-origin only.
+bool OpenToOtherSites(const std::string& path) { return path.rfind("/api/", 0) == 0 || path.rfind("/runs/", 0) == 0; }
+
 void SetUpRoutes(Front& f) {
     httplib::Server& s = f.server;
     s.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "same-origin"}});
-    // A submission beyond the rate limit is answered before its body is read.
+    s.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!OpenToOtherSites(req.path)) return;
+        res.set_header("Access-Control-Allow-Origin", "*");
+        res.set_header("Access-Control-Expose-Headers", "Location, Retry-After");
+    });
+    // A browser asks before a request it does not count as simple.
+    s.Options(R"(/(api|runs)/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "86400");
+    });
+    // Before any route: /play goes to /play/ (the game's page at /play would look for its files one
+    // folder too high), and a submission beyond the rate limit is answered before its body is read.
     s.set_pre_routing_handler([&f](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/play" && !f.config.playDir.empty() && (req.method == "GET" || req.method == "HEAD")) {
+            const size_t query = req.target.find('?');
+            res.set_redirect("/play/" + (query == std::string::npos ? std::string() : req.target.substr(query)));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.method != "POST" || !f.limiter) return httplib::Server::HandlerResponse::Unhandled;
         int retryAfter = 1;
         if (TakeToken(f.limiter, RateKey(ClientAddress(f, req)), NowSeconds(), retryAfter))

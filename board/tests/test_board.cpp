@@ -16,7 +16,7 @@
 
 #include "board_page.h"
 #include "http_api.h"
-#include "player_name.h"
+#include "common/player_name.h"
 #include "replay_header.h"
 #include "store.h"
 #include "verifier.h"

@@ -239,3 +239,56 @@ void SetCameraCenter(int x, int y);
 // The default light as a point light.
 void SetPointLight(double x, double y, double z, double range, double atten0, double atten1,
                    double atten2);
+
+// ---- HTTP (the score board) ----------------------------------------------------------------
+
+// A request runs on its own (a thread of the native backends, the browser's fetch in the browser):
+// HttpStart returns at once, and the game looks at the handle once a frame and never waits. Only
+// http:// and https:// addresses are fetched, redirects are not followed, and nothing is sent
+// beyond the request's own address and form.
+
+constexpr int HTTP_RUNNING = 1;
+constexpr int HTTP_ANSWERED = 0;   // an answer came, whatever its HTTP status
+constexpr int HTTP_FAILED = -1;    // no answer: no connection, time ran out, answer too large, cancelled
+
+// One field of a multipart/form-data form.
+struct HttpFormPart {
+    const char* name;
+    const char* fileName;      // nullptr: a plain field; else the field is a file of this name
+    const char* data;
+    int size;
+};
+
+struct HttpRequest {
+    const char* url = nullptr;
+    // With parts: a POST of a multipart/form-data form; without: a GET.
+    const HttpFormPart* parts = nullptr;
+    int partCount = 0;
+    int connectTimeoutMs = 5000;     // to open the connection (the browser has only the total)
+    int totalTimeoutMs = 20000;      // for the whole exchange
+    int maxAnswerBytes = 1 << 20;    // a longer answer fails the request
+};
+
+// Starts a request; what it points to is copied, so it may go at once. Returns a handle; a request
+// that cannot even start (an address that is not http:// or https://) gets one that has failed.
+int HttpStart(const HttpRequest& request);
+// HTTP_RUNNING, HTTP_ANSWERED or HTTP_FAILED (also for a handle that is not open).
+int HttpState(int handle);
+// The answer's HTTP status (200, 404...); 0 until answered.
+int HttpAnswerStatus(int handle);
+// The answer's body and its length; valid until HttpClose. "" until answered.
+const char* HttpAnswerBody(int handle, int* size);
+// The value of one header of the answer (name in any case), or "" when it has none.
+const char* HttpAnswerHeader(int handle, const char* name);
+// Why a request failed (UTF-8, one line); "" when it did not.
+const char* HttpFailure(int handle);
+// Forgets the handle; a request still running is cancelled. Closing the program with requests
+// running does not wait for them beyond a moment.
+void HttpClose(int handle);
+
+// ---- Watching a replay (the browser page) -----------------------------------------------------
+
+// The state hash of a replay's game after `frame` frames, handed to the page around the game: the
+// browser backend keeps it for the page's script (so a test can compare it with the headless
+// runner's); the desktop and headless backends have no page and ignore it.
+void ShareReplayStateHash(int frame, uint64_t hash);

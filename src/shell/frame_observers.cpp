@@ -31,7 +31,7 @@ void FailDump(DumpWriter& dump) {
 
 void WriteDumpLine(DumpWriter& dump, const GameWorld& world, int framesRun) {
     if (!dump.file || dump.failed) return;
-    const std::string line = DumpGameState(world, framesRun, loadingFramesShown, dump.withTexts);
+    const std::string line = DumpGameState(world, framesRun, loadingFramesShown, dump.withTexts, dump.withHash);
     if (std::fprintf(dump.file, "%s\n", line.c_str()) < 0 || std::fflush(dump.file) != 0) FailDump(dump);
 }
 
@@ -56,6 +56,7 @@ int OpenObservers(FrameObservers& observers, const RunOptions& options, const st
     dump.path = options.dumpPath;
     dump.frames = options.dumpAt;
     dump.withTexts = options.dumpTexts;
+    dump.withHash = options.dumpHash;
     if (dumpPath.empty()) return 0;
     dump.file = std::fopen(dumpPath.c_str(), "w");
     if (dump.file) return 0;

@@ -26,6 +26,7 @@ struct DumpWriter {
     std::string path;       // as given on the command line, for messages
     std::vector<int> frames;
     int withTexts = 0;
+    int withHash = 0;
     int failed = 0;         // a line could not be written: said once, and no more lines
 };
 

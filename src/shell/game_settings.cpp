@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "common/player_name.h"
 #include "shell/user_paths.h"
 
 namespace {
@@ -104,6 +105,20 @@ void ReadPad(Settings& settings, const SettingEntry& e, GameSettings& out) {
     }
 }
 
+// [board]: where replays are sent and under which name. Nothing is sent without both.
+void ReadBoard(Settings& settings, const SettingEntry& e, GameSettings& out) {
+    std::string value, error;
+    if (e.key == "url") {
+        if (CheckBoardUrl(e.value, value, error) != 0) WarnAboutSetting(settings, e, "url: " + error + " (ignored)");
+        else out.board.url = value;
+    } else if (e.key == "name") {
+        if (CheckPlayerName(e.value, value, error) != 0) WarnAboutSetting(settings, e, "name: " + error + " (ignored)");
+        else out.board.name = value;
+    } else {
+        WarnAboutSetting(settings, e, "unknown setting '" + e.key + "' in [board] (ignored)");
+    }
+}
+
 }  // namespace
 
 void ReadGameSettings(Settings& settings, GameSettings& out) {
@@ -118,6 +133,7 @@ void ReadGameSettings(Settings& settings, GameSettings& out) {
         {"video", ReadVideo},
         {"keys", [](Settings& st, const SettingEntry& e, GameSettings& o) { ReadBinding(st, e, 0, o); }},
         {"pad", ReadPad},
+        {"board", ReadBoard},
     };
     auto find = [](const std::string& name) -> const SectionReader* {
         for (const SectionReader& r : SECTIONS)

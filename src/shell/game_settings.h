@@ -1,11 +1,12 @@
 // What the settings file sets, read into one record at start-up: the language, the window
-// preferences, the detail of the 3D background, the gamepad options and the key and button bindings. Values that make no sense are
-// named in a warning and leave the default in place.
+// preferences, the detail of the 3D background, the gamepad options, the key and button bindings
+// and the score board. Values that make no sense are named in a warning and leave the default in place.
 #pragma once
 
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/board_client.h"
 #include "shell/input_bindings.h"
 #include "shell/settings_file.h"
 
@@ -18,6 +19,7 @@ struct GameSettings {
     int padDeadZone = 30;        // percent of the stick's travel
     std::string padMappings;     // extra controller mapping file; "" for none
     InputBindings bindings = DefaultBindings();
+    BoardAccount board;          // the score board and the name to send under; none by default
 };
 
 // Reads every known entry; unknown sections, keys and values add warnings to settings.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "menus/menus.h"
@@ -17,6 +18,8 @@
 #include "play/language.h"
 #include "play/text_catalogue.h"
 #include "shell/asset_catalogue.h"
+#include "shell/board_client.h"
+#include "shell/board_submit.h"
 #include "shell/data_location.h"
 #include "shell/exit_guard.h"
 #include "shell/frame_observers.h"
@@ -28,6 +31,7 @@
 #include "shell/load_with_retry.h"
 #include "shell/replay_store.h"
 #include "shell/scenes.h"
+#include "shell/state_hash.h"
 #include "shell/user_paths.h"
 
 namespace {
@@ -98,6 +102,10 @@ struct RunSetup {
     FrameObservers observers;
     FrameTiming timing{};
     int framesRun = 0;
+    // The score board the replay list sends to: none unless the settings or --board and --name name
+    // one. Its sends are followed once a frame in every scene and never waited on.
+    BoardAccount boardAccount;
+    std::unique_ptr<BoardSends> boardSends{new BoardSends()};
 };
 
 // Reads and checks every file and folder the options name, enters the data folder and opens the
@@ -109,6 +117,10 @@ int PrepareRun(RunSetup& run) {
     if (LoadGameSettings(options.configPath, run.settings) != 0) return -1;
     run.input.bindings = run.settings.bindings;
     run.padMappings = FromStartDirectory(PadMappingFile(run.settings));
+    if (std::string error; ChooseBoardAccount(options, run.settings, run.boardAccount, error) != 0) {
+        std::fprintf(stderr, "wandfire: %s\n", error.c_str());
+        return -1;
+    }
     if (OpenInputSource(run.input, "", options.replayPath) != 0) return -1;
     // No game data anywhere: say so at once, where it was looked for, instead of waiting forever.
     const DataLocation data = FindGameData(options.dataDir);
@@ -246,12 +258,19 @@ int RunFrame(RunSetup& run) {
     if (shown) PresentScreen();
     AfterPresent(run.observers);
     if (shown) PaceFrame(run.timing);
+    PollBoardSends(*run.boardSends, BoardClockMs());
+    // The page around the browser game shows a replay's progress to its script (a test compares
+    // it with the headless runner's dump); at the replay's own check interval, so it costs little.
+    if (run.input.watching && run.framesRun % REPLAY_HASH_INTERVAL == 0)
+        ShareReplayStateHash(run.framesRun, HashGameState(session.world));
     return AfterFrame(run.observers, session.world, run.framesRun) != 0;
 }
 
 // Shutdown: the recording and the dump closed, the player's scores saved (never a watched replay's:
 // its session is still the one in play for the final dump), the platform shut down, --record written.
 void ShutDown(RunSetup& run, RunOutcome& outcome) {
+    // A send still under way is let go of (the board keeps what it has stored).
+    CancelBoardSends(*run.boardSends);
     EndExitGuard();
     outcome.dumpFailed = CloseObservers(run.observers, session.world, run.framesRun) != 0;
     outcome.hiscoreNotSaved = WriteHiscoreFile(PlayerScores()) != 0;

@@ -35,7 +35,7 @@ int Fail(const std::string& message) {
 struct ParsedFlags {
     std::string dumpAt, quickStart, screenshotAt, detail;
     int seed = 0;
-    bool seedGiven = false, windowed = false, fullscreen = false, dumpTexts = false, verify = false;
+    bool seedGiven = false, windowed = false, fullscreen = false, dumpTexts = false, dumpHash = false, verify = false;
     bool noMiss = false, benchmark = false;
 };
 
@@ -64,6 +64,10 @@ int CheckOptions(const ParsedFlags& f, int hasWindow, RunOptions& options) {
     if (f.dumpTexts) {
         if (options.dumpPath.empty()) return Fail("--dump-texts needs --dump FILE");
         options.dumpTexts = 1;
+    }
+    if (f.dumpHash) {
+        if (options.dumpPath.empty()) return Fail("--dump-hash needs --dump FILE");
+        options.dumpHash = 1;
     }
     if (options.benchmark && options.frames < 0 && options.scriptPath.empty() && options.replayPath.empty())
         return Fail("--benchmark needs --frames N, --script FILE or --replay FILE to know when to stop");
@@ -114,6 +118,7 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
     app.add_option("--lang", options.language, "language of the texts: ja or en (default: the locale)")
         ->check(CLI::IsMember({"ja", "en"}));
     app.add_flag("--dump-texts", f.dumpTexts, "add the texts drawn in the frame (UTF-8) to each dump line");
+    app.add_flag("--dump-hash", f.dumpHash, "add the game's state hash (16 hex digits) to each dump line");
     auto* replayOption = app.add_option("--replay", options.replayPath, "play this replay from its game's start");
     app.add_flag("--verify", f.verify, "with --replay: exit 1 at the first frame that differs from the recording");
     auto* recordOption =
@@ -129,6 +134,15 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
                  "run the frames unpaced and print their time, CPU, draw calls and peak memory at the end");
     app.add_option("--detail", f.detail, "detail of the 3D background: auto (low on software GL), high or low")
         ->check(CLI::IsMember({"auto", "high", "low"}));
+    auto* submitOption = app.add_option("--submit", options.submitPath,
+                                        "send this replay to the score board, wait for its verdict and exit "
+                                        "(0 verified, 1 rejected, 3 board not reached, 4 no verdict in time)");
+    auto* boardOption =
+        app.add_option("--board", options.boardUrl, "the score board to send to (default: [board] url in the settings)");
+    auto* nameOption =
+        app.add_option("--name", options.boardName, "the player name to send under (default: [board] name in the settings)");
+    auto* waitOption = app.add_option("--wait", options.submitWaitSeconds, "with --submit: seconds to wait for the verdict (600)")
+                           ->check(CLI::Range(1, 86400));
     app.set_version_flag("--version", std::string("wandfire ") + WANDFIRE_VERSION,
                          "print the game version (the one written into replays) and exit");
     try {
@@ -141,6 +155,19 @@ int ParseRunOptions(int argc, char** argv, int hasWindow, RunOptions& options) {
         return 1;
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
+    }
+    if (options.submitPath.empty()) {
+        // --board and --name also serve a game's replay list (the browser page passes them); --wait does not.
+        if (waitOption->count()) return Fail(waitOption->get_name() + " goes with --submit FILE");
+    } else {
+        // Sending plays nothing: the options of a game have no place beside it.
+        for (const CLI::Option* o : app.get_options()) {
+            const std::string name = o->get_name();
+            if (o->count() && o != submitOption && o != boardOption && o != nameOption && o != waitOption &&
+                name != "--config")
+                return Fail("--submit sends a replay and plays nothing: " + name +
+                            " has no place beside it (it takes --board, --name, --wait and --config)");
+        }
     }
     f.seedGiven = seedOption->count() > 0;
     return CheckOptions(f, hasWindow, options);

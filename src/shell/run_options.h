@@ -19,6 +19,7 @@ struct RunOptions {
     int windowed = -1;              // -1: ask; 1 --windowed; 0 --fullscreen
     std::string language;           // --lang: "ja", "en", or "" to follow the settings and the locale
     int dumpTexts = 0;              // --dump-texts: dump lines carry the texts drawn in their frame
+    int dumpHash = 0;               // --dump-hash: dump lines carry the game's state hash
     std::string replayPath;         // play this replay back
     int verify = 0;                 // check the replay's state hashes; a desync ends the run with 1
     std::string recordPath;         // also write the last game played to this file
@@ -27,6 +28,11 @@ struct RunOptions {
     int noMiss = 0;                 // headless runner only: --no-miss, nothing hits the ship (testing aid)
     int benchmark = 0;              // --benchmark: unpaced frames and a report of their cost
     int detail = -1;                // --detail: DETAIL_AUTO, DETAIL_HIGH or DETAIL_LOW; -1 follows the settings
+    std::string submitPath;         // --submit: send this replay to the score board, wait for the verdict, exit
+    std::string boardUrl;           // --board: the board to send to instead of the settings' one (--submit
+                                    // and the replay list)
+    std::string boardName;          // --name: the player name to send under instead of the settings' one
+    int submitWaitSeconds = 600;    // --wait: how long --submit waits for the verdict
 };
 
 // Parses argv. Returns 0 to go on, 1 when help or the version was printed (exit 0), 2 after

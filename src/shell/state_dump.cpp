@@ -1,10 +1,13 @@
 // Builds the JSON dump of the play state, the ship, live enemy and boss slots, items and sparks.
 #include "shell/state_dump.h"
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "shell/state_hash.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ nlohmann::json DumpPlayer(const Player& p) {
 
 }  // namespace
 
-std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames, int withTexts) {
+std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames, int withTexts, int withHash) {
     nlohmann::json j;
     j["frame"] = framesRun;
     j["loadingFrames"] = loadingFrames;
@@ -113,6 +116,11 @@ std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFram
     int sparks = 0;
     for (int i = 0; i < HIT_SPARKS; i++) sparks += world.hitEffects.live[i] == 1;
     j["sparks"] = sparks;
+    if (withHash) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashGameState(world)));
+        j["stateHash"] = hex;
+    }
     if (withTexts) {
         nlohmann::json texts = nlohmann::json::array();
         for (int i = 0; i < CapturedTextCount(); i++) texts.push_back(CapturedText(i));

@@ -169,6 +169,8 @@ void PresentScreen() {
 }
 
 int SaveScreenshot(const char*) { return -1; }
+// No page to show the replay's state hashes to.
+void ShareReplayStateHash(int, uint64_t) {}
 FrameDrawStats LastFrameDrawStats() { return FrameDrawStats(); }
 
 // ---- Images ----

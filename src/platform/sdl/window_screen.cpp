@@ -320,6 +320,9 @@ void PresentScreen() {
     glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
+// The desktop window has no page to show the replay's state hashes to.
+void ShareReplayStateHash(int, uint64_t) {}
+
 int SaveScreenshot(const char* path) {
     if (!screen.window || !path) return -1;
     glcore::FlushBatch();

@@ -73,6 +73,15 @@ EM_JS(void, StartPage, (), {
     });
 });
 
+// A replay's state hash after a frame, as 16 hex digits, for the page's script:
+// Module.wandfire.stateHashes[frame] (and the newest in Module.wandfire.lastStateHash).
+EM_JS(void, KeepStateHash, (int frame, const char* hex), {
+    const page = Module.wandfire || (Module.wandfire = {});
+    const text = UTF8ToString(hex);
+    (page.stateHashes || (page.stateHashes = {}))[frame] = text;
+    page.lastStateHash = {frame: frame, hash: text};
+});
+
 // Tells the page the game has ended (it saves the scores and says so).
 EM_JS(void, TellPageGameEnded, (), {
     const page = Module.wandfire;
@@ -251,6 +260,12 @@ void (*frameHook)() = nullptr;
 }
 
 void WebSetFrameHook(void (*hook)()) { frameHook = hook; }
+
+void ShareReplayStateHash(int frame, uint64_t hash) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    KeepStateHash(frame, hex);
+}
 
 int ProcessMessages() {
     if (!screen.open) return -1;

@@ -1,4 +1,5 @@
-// The rule for a player's name on the board.
+// The rule for a player's name on the score board, shared by the board, which refuses other names,
+// and the game, which checks the name in its settings before it sends anything.
 //
 // A name is valid UTF-8 and, once white space is trimmed from both ends, holds 1 to 16 characters
 // (Unicode code points). Any script is welcome, spaces inside included. Refused anywhere in it:
@@ -15,11 +16,7 @@
 
 #include <string>
 
-namespace board {
-
-constexpr int NAME_MAX_CHARACTERS = 16;
+constexpr int PLAYER_NAME_MAX_CHARACTERS = 16;
 
 // Checks raw (UTF-8 bytes as received); 0 with the trimmed name in name, or -1 with the reason.
 int CheckPlayerName(const std::string& raw, std::string& name, std::string& error);
-
-}  // namespace board

@@ -1,11 +1,9 @@
 // The player-name rule: decode strictly, trim, count, and refuse the characters that can hide or
 // rearrange text.
-#include "player_name.h"
+#include "common/player_name.h"
 
 #include <cstdio>
 #include <vector>
-
-namespace board {
 
 namespace {
 
@@ -74,7 +72,7 @@ int CheckPlayerName(const std::string& raw, std::string& name, std::string& erro
     name.clear();
     // A name is short; a long field is refused before it is decoded.
     if (raw.size() > 1024) {
-        error = "the name is longer than " + std::to_string(NAME_MAX_CHARACTERS) + " characters";
+        error = "the name is longer than " + std::to_string(PLAYER_NAME_MAX_CHARACTERS) + " characters";
         return -1;
     }
     std::vector<char32_t> chars;
@@ -89,8 +87,8 @@ int CheckPlayerName(const std::string& raw, std::string& name, std::string& erro
         error = "the name is empty";
         return -1;
     }
-    if (end - begin > static_cast<size_t>(NAME_MAX_CHARACTERS)) {
-        error = "the name is longer than " + std::to_string(NAME_MAX_CHARACTERS) + " characters";
+    if (end - begin > static_cast<size_t>(PLAYER_NAME_MAX_CHARACTERS)) {
+        error = "the name is longer than " + std::to_string(PLAYER_NAME_MAX_CHARACTERS) + " characters";
         return -1;
     }
     for (size_t i = begin; i < end; i++) {
@@ -104,5 +102,3 @@ int CheckPlayerName(const std::string& raw, std::string& name, std::string& erro
     }
     return 0;
 }
-
-}  // namespace board
