@@ -537,11 +537,13 @@ void CloudBanks(cairo_t* cr, int width, double y0, double y1, int count, double 
     }
 }
 
-// See-through cloud streaks that thin out to nothing toward every edge of the layer.
+// See-through cloud streaks that thin out to nothing toward every edge of the layer: a few, in the
+// lower part of the layer near the horizon, so that the blended layers stay cheap to draw (the sea's
+// one layer is not hidden by any wall, and the city's turns show the whole band).
 cairo_surface_t* CloudSurface() {
     cairo_surface_t* s = NewSurface(CLOUD_WIDTH, CLOUD_HEIGHT);
     cairo_t* cr = cairo_create(s);
-    CloudBanks(cr, CLOUD_WIDTH, 16, 236, 70, 0.5, 19);
+    CloudBanks(cr, CLOUD_WIDTH, 96, 236, 28, 0.5, 19);
     FadeEdges(cr, CLOUD_WIDTH, CLOUD_HEIGHT, 90, 60, 110);
     cairo_destroy(cr);
     // Texels of alpha 1 (of 255) go clear: the renderer blends every texel of a face, and these,
