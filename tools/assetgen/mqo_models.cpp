@@ -158,9 +158,48 @@ struct SkyPlan {
 constexpr double SKY_ABOVE = 11700, SKY_BELOW = 3000;   // wall extent above and below the camera height
 constexpr int SKY_WIDTH = 16;   // the sky texture's width: the gradient is the same in every column
 // The see-through cloud texture, and the tiles its layers are cut into: a layer carries only the
-// tiles where the texture shows something, so the empty sky between the banks costs no drawing.
-constexpr int CLOUD_WIDTH = 512, CLOUD_HEIGHT = 256, CLOUD_TILE_W = 32, CLOUD_TILE_H = 16;
+// tiles where the texture shows something, so the empty sky between the streaks costs no drawing.
+constexpr int CLOUD_WIDTH = 512, CLOUD_HEIGHT = 256, CLOUD_TILE_W = 16, CLOUD_TILE_H = 8;
 bool CloudTileShows(int column, int row);
+
+// A rectangle of cloud tiles, columns column0..column1-1 and rows row0..row1-1.
+struct CloudRect {
+    int column0, column1, row0, row1;
+};
+
+// The tiles that show something, as few rectangles: each row's runs of neighbouring tiles, a run
+// joined with the run below it when both span the same columns. A software rasteriser pays for
+// every triangle it sets up, so a few large faces draw much cheaper than many small tiles.
+const std::vector<CloudRect>& CloudRects() {
+    static std::vector<CloudRect> rects;
+    if (!rects.empty()) return rects;
+    const int columns = CLOUD_WIDTH / CLOUD_TILE_W, rows = CLOUD_HEIGHT / CLOUD_TILE_H;
+    std::vector<CloudRect> open;   // runs of the row above, still growing downward
+    for (int row = 0; row < rows; ++row) {
+        std::vector<CloudRect> runs;
+        for (int column = 0; column < columns; ++column) {
+            if (!CloudTileShows(column, row)) continue;
+            int end = column + 1;
+            while (end < columns && CloudTileShows(end, row)) ++end;
+            runs.push_back({column, end, row, row + 1});
+            column = end;
+        }
+        std::vector<CloudRect> next;
+        for (CloudRect run : runs) {
+            for (CloudRect& above : open)
+                if (above.column0 == run.column0 && above.column1 == run.column1) {
+                    run.row0 = above.row0;
+                    above.row1 = -1;   // taken over by this run
+                }
+            next.push_back(run);
+        }
+        for (const CloudRect& above : open)
+            if (above.row1 >= 0) rects.push_back(above);
+        open.swap(next);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    return rects;
+}
 
 // A sky face whose texture row follows height: the top of the gradient at camY + SKY_ABOVE, its bottom
 // at camY - SKY_BELOW; u runs 0 to 1 from the first corner to the second.
@@ -208,17 +247,15 @@ void AddSky(Mesh& m, const SkyPlan& p) {
             double x0 = -p.leftX + inset, x1 = p.rightX - inset;
             if (layer % 2) std::swap(x0, x1);
             // The layer's rectangle maps the whole texture (u along x0 to x1, v from top to bottom);
-            // each tile keeps its share of that rectangle and of the texture.
-            for (int row = 0; row < CLOUD_HEIGHT / CLOUD_TILE_H; ++row)
-                for (int column = 0; column < CLOUD_WIDTH / CLOUD_TILE_W; ++column) {
-                    if (!CloudTileShows(column, row)) continue;
-                    const double u0 = double(column * CLOUD_TILE_W) / CLOUD_WIDTH, u1 = u0 + double(CLOUD_TILE_W) / CLOUD_WIDTH;
-                    const double v0 = double(row * CLOUD_TILE_H) / CLOUD_HEIGHT, v1 = v0 + double(CLOUD_TILE_H) / CLOUD_HEIGHT;
-                    const double xa = x0 + (x1 - x0) * u0, xb = x0 + (x1 - x0) * u1;
-                    const double ya = cTop + (cBottom - cTop) * v0, yb = cTop + (cBottom - cTop) * v1;
-                    const double uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-                    m.QuadUv({xa, ya, cz}, {xb, ya, cz}, {xb, yb, cz}, {xa, yb, cz}, {0, 0, n}, clouds, uv);
-                }
+            // each face keeps its share of that rectangle and of the texture.
+            for (const CloudRect& r : CloudRects()) {
+                const double u0 = double(r.column0 * CLOUD_TILE_W) / CLOUD_WIDTH, u1 = double(r.column1 * CLOUD_TILE_W) / CLOUD_WIDTH;
+                const double v0 = double(r.row0 * CLOUD_TILE_H) / CLOUD_HEIGHT, v1 = double(r.row1 * CLOUD_TILE_H) / CLOUD_HEIGHT;
+                const double xa = x0 + (x1 - x0) * u0, xb = x0 + (x1 - x0) * u1;
+                const double ya = cTop + (cBottom - cTop) * v0, yb = cTop + (cBottom - cTop) * v1;
+                const double uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+                m.QuadUv({xa, ya, cz}, {xb, ya, cz}, {xb, yb, cz}, {xa, yb, cz}, {0, 0, n}, clouds, uv);
+            }
         }
     }
 }
@@ -500,19 +537,33 @@ void CloudBanks(cairo_t* cr, int width, double y0, double y1, int count, double 
     }
 }
 
-// See-through cloud streaks that thin out to nothing toward every edge of the layer.
+// See-through cloud streaks that thin out to nothing toward every edge of the layer: a few, in the
+// lower part of the layer near the horizon, so that the blended layers stay cheap to draw (the sea's
+// one layer is not hidden by any wall, and the city's turns show the whole band).
 cairo_surface_t* CloudSurface() {
     cairo_surface_t* s = NewSurface(CLOUD_WIDTH, CLOUD_HEIGHT);
     cairo_t* cr = cairo_create(s);
-    CloudBanks(cr, CLOUD_WIDTH, 16, 236, 70, 0.5, 19);
+    CloudBanks(cr, CLOUD_WIDTH, 96, 236, 28, 0.5, 19);
     FadeEdges(cr, CLOUD_WIDTH, CLOUD_HEIGHT, 90, 60, 110);
     cairo_destroy(cr);
+    // Texels of alpha 1 (of 255) go clear: the renderer blends every texel of a face, and these,
+    // a glow's last fringe, would not change a pixel by a grey level.
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < CLOUD_HEIGHT; ++y)
+        for (int x = 0; x < CLOUD_WIDTH; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            if ((pixel >> 24) <= 1) std::memset(data + y * stride + x * 4, 0, 4);
+        }
+    cairo_surface_mark_dirty(s);
     return s;
 }
 
-// Whether a tile of the cloud texture, or a texel next to it, has an alpha the renderer draws (it
-// discards alpha below 0.004, so 0 and 1 of 255 never show). The neighbours count so that a
-// pixel sampled across a tile's edge is never lost.
+// Whether a tile of the cloud texture, or a texel next to it, is other than clear (CloudSurface
+// leaves no texel of alpha 1). The neighbours count so that a pixel sampled across a tile's edge
+// is never lost.
 bool CloudTileShows(int column, int row) {
     static std::vector<uint8_t> shows;
     if (shows.empty()) {

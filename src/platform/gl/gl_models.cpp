@@ -1,6 +1,7 @@
 // Metasequoia models (parsed and their textures decoded by the backend): one static vertex buffer
 // per model, drawn lit by one point light through a perspective camera in a left-handed space with
-// +y up. At low detail the textures are folded into the vertex colours and the see-through layers
+// +y up. No fragment is ever discarded, so the depth test always runs before the fragment's work
+// and hidden see-through layers (clouds behind the nearest sky wall) cost no shading. At low detail the textures are folded into the vertex colours and the see-through layers
 // are left out, so every fragment only writes an interpolated colour.
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@ void main() {
 }
 )";
 
+// See-through fragments blend (a clear texel leaves the pixel as it was) and write no depth.
 const char* const kModelFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -59,9 +61,6 @@ void main() {
     vec4 base = vColor;
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
-#endif
-#ifndef OPAQUE_MATERIAL
-    if (base.a < 0.004) discard;
 #endif
     fragColor = base;
 }
@@ -92,8 +91,8 @@ struct Model {
     glm::vec3 rotation{0, 0, 0};
 };
 
-// A program for each of: with or without a texture, see-through or opaque. Without the discard the
-// depth test can run before the lighting, and without blending nothing is read back.
+// A program with a texture and one without; opaque ranges draw without blending, so nothing is
+// read back.
 struct ModelProgram {
     GLuint program = 0;
     GLint uModel = -1, uViewProjection = -1;
@@ -102,7 +101,7 @@ struct ModelProgram {
 
 struct Scene3D {
     GLuint program = 0;   // the see-through program; 0 when the model renderer is missing
-    ModelProgram programs[4];   // by ProgramIndex
+    ModelProgram programs[2];   // by ProgramIndex
     std::vector<Model> models;
     glm::vec3 eye{400.0f, 300.0f, -519.615f};   // looks at the screen's middle, as 2D would
     glm::vec3 target{400.0f, 300.0f, 0.0f};
@@ -395,7 +394,7 @@ glm::mat4 ViewProjection() {
     return glm::translate(glm::mat4(1.0f), shift) * projection * view;
 }
 
-int ProgramIndex(bool opaque, bool textured) { return (opaque ? 2 : 0) + (textured ? 1 : 0); }
+int ProgramIndex(bool textured) { return textured ? 1 : 0; }
 
 bool BuildModelProgram(ModelProgram& p, const char* fragmentShader) {
     const char* attributes[] = {"aPos", "aNormal", "aUv", "aColor", "aMaterial"};
@@ -422,15 +421,13 @@ void DeletePrograms() {
 }  // namespace
 
 void InitModels() {
-    for (int opaque = 0; opaque < 2; opaque++)
-        for (int textured = 0; textured < 2; textured++) {
-            const std::string shader = std::string(opaque ? "#define OPAQUE_MATERIAL\n" : "") +
-                                       (textured ? "#define TEXTURED\n" : "") + kModelFragmentShader;
-            if (!BuildModelProgram(scene.programs[ProgramIndex(opaque, textured)], shader.c_str())) {
-                DeletePrograms();
-                return;
-            }
+    for (int textured = 0; textured < 2; textured++) {
+        const std::string shader = std::string(textured ? "#define TEXTURED\n" : "") + kModelFragmentShader;
+        if (!BuildModelProgram(scene.programs[ProgramIndex(textured)], shader.c_str())) {
+            DeletePrograms();
+            return;
         }
+    }
     scene.program = scene.programs[0].program;
 }
 
@@ -486,14 +483,14 @@ bool RangeInView(const DrawRange& r, const glm::mat4& modelViewProjection, float
 struct DrawState {
     int program = -1;
     GLuint vao = 0;
-    const ModelDrawParams* uniformsFor[4] = {nullptr, nullptr, nullptr, nullptr};   // by program
+    const ModelDrawParams* uniformsFor[2] = {nullptr, nullptr};   // by program
 };
 
 void DrawOneRange(const RangeDraw& item, DrawState& state) {
     const ModelDrawParams& d = *item.draw;
     const DrawRange& r = *item.range;
     const bool textured = r.texture >= 0 && textures[r.texture].id;
-    const int kind = ProgramIndex(r.opaque, textured);
+    const int kind = ProgramIndex(textured);
     const ModelProgram& p = scene.programs[kind];
     if (kind != state.program) {
         glUseProgram(p.program);
@@ -558,11 +555,14 @@ void RunModelDraws(const ModelDrawParams* const* draws, int count) {
     });
     glDisable(GL_BLEND);
     for (int i = 0; i < n; i++) DrawOneRange(items[i], state);
-    // See-through parts blend over what is behind them, in the order the models were drawn.
+    // See-through parts blend over what is behind them, in the order the models were drawn (the
+    // farther layers first), tested against the opaque parts' depth without writing their own.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
     n = GatherRanges(draws, count, false, items, MAX_RANGE_DRAWS);
     for (int i = 0; i < n; i++) DrawOneRange(items[i], state);
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
