@@ -30,6 +30,7 @@
 #include "shell/player_input.h"
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
+#include "shell/replay_theatre.h"
 #include "shell/replay_store.h"
 #include "shell/render_benchmark.h"
 #include "shell/scenes.h"
@@ -53,9 +54,11 @@ struct DumpWriter {
     int withTexts = 0;
     int failed = 0;                 // a line could not be written: said once, and no more lines
 
-    void Write(const GameWorld& world, int framesRun) {
+    // extra: a JSON member added to the line ("" for none).
+    void Write(const GameWorld& world, int framesRun, const std::string& extra = "") {
         if (!file || failed) return;
         std::string line = DumpGameState(world, framesRun, loadingFramesShown, withTexts);
+        if (!extra.empty() && line.size() > 1 && line.back() == '}') line.insert(line.size() - 1, "," + extra);
         if (std::fprintf(file, "%s\n", line.c_str()) < 0 || std::fflush(file) != 0) Fail();
     }
     // Closes the file; 0, or -1 when any of it could not be written.
@@ -87,8 +90,7 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Tab: the key that fast-forwards a replay in the window.
-constexpr int KEY_TAB = 0x0F;
+// Tab (KEY_TAB) fast-forwards a replay the runner plays straight: one frame in four is shown.
 constexpr int FAST_FORWARD_FRAMES = 4;
 
 // Every game's recording: started when a game begins, saved to the replay folder when it ends.
@@ -256,22 +258,29 @@ int RunGame(const RunOptions& options) {
     session.play.Scene = SCENE_TITLE;
     session.settings.shipNeverHit = options.noMiss;
     ReplayCursor playback;
-    if (playingBack) {
-        if (playbackReplay.gameVersion != WANDFIRE_VERSION)
-            std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
-                         playbackReplay.gameVersion.c_str());
+    // In the window a replay opens in the theatre; the headless runner and the benchmark play it straight.
+    Theatre theatre;
+    theatre.verify = options.verify;
+    const int theatreOnFile = playingBack && hasWindow && !options.benchmark;
+    if (playingBack && playbackReplay.gameVersion != WANDFIRE_VERSION)
+        std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
+                     playbackReplay.gameVersion.c_str());
+    if (theatreOnFile) {
+        OpenTheatreOnReplay(theatre, playbackReplay);
+    } else if (playingBack) {
         BeginReplayGame(world, playbackReplay, playback);
     } else if (options.quickStart) {
         StartUpPlay(world, options);
         if (!options.noMiss) StartRecording(recording.recorder);   // a game nothing hits is no replay
     }
-    int playbackRunning = playingBack;
-    int playbackOwesScores = playingBack;     // the real high scores are still to be put back
+    int playbackRunning = playingBack && !theatreOnFile;
+    int playbackOwesScores = playbackRunning;     // the real high scores are still to be put back
     int exitCode = 0;
 
     // The main loop: one displayed frame per pass.
     int framesRun = 0;
     int realEscapeHeld = 0;
+    int theatreKeyHeld = 0;
     PlayerInput input;
     RenderBenchmark bench;
     if (options.benchmark) StartRenderBenchmark(bench);
@@ -284,7 +293,7 @@ int RunGame(const RunOptions& options) {
             break;
         if (ProcessMessages() == -1) break;
         if (ClearScreen() != 0) break;
-        char keyboard[256], keys[256];
+        char keyboard[256], keys[256], pad[PAD_BUTTON_COUNT] = {};
         GetKeyboardState(keyboard);
         int fastForward = 0;
         if (playbackRunning && hasWindow) {
@@ -300,33 +309,55 @@ int RunGame(const RunOptions& options) {
             NextReplayKeys(playback, keys);
         } else {
             if (scripted) NextScriptedKeys(script, keys);
-            else ReadBoundKeys(settings.bindings, keyboard, keys);
-            PauseOnFocusLoss(input, scripted ? script.focusLost : WindowFocusLost(), keys);
+            else ReadBoundKeys(settings.bindings, keyboard, keys, pad);
         }
-        TakeFrameKeys(keys);
+        // The replay theatre: R (or the pad's Back) on the title's main menu opens it; while it is
+        // open it runs the frame with the player's keys, and the game's scene waits.
+        char theatreKeys[256];
+        ComposeTheatreKeys(scripted ? keys : keyboard, keys, pad[PAD_BACK], theatreKeys);
+        if (theatre.mode == THEATRE_CLOSED && !playbackRunning && theatreKeys[KEY_R] && !theatreKeyHeld &&
+            TitleOffersTheatre())
+            OpenTheatreList(theatre, recording.dir);
+        theatreKeyHeld = theatreKeys[KEY_R];
+        const int inTheatre = theatre.mode != THEATRE_CLOSED;
+        if (!playbackRunning) {
+            const int focusLost = scripted ? script.focusLost : WindowFocusLost();
+            if (inTheatre) PauseTheatreOnFocusLoss(theatre, focusLost);
+            else PauseOnFocusLoss(input, focusLost, keys);
+        }
+        if (!inTheatre) TakeFrameKeys(keys);
         const int windowKeys = TakeWindowKeys(input, keyboard);
         if (windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
         if (session.settings.exitRequested) break;
         const int gamesBefore = session.shell.gamesBegun;
-        RecordFrameKeys(recording.recorder);
         timing.frameMs[timing.sampleIndex] = GetTickMs();
-        RunScene(world);
-        RecordFrameState(recording.recorder, world);
-        if (recording.recorder.active && (session.shell.gamesBegun != gamesBefore || !InGameScene(session.play.Scene))) recording.End(world);
-        if (session.shell.gamesBegun != gamesBefore && !playbackRunning && !options.noMiss) StartRecording(recording.recorder);
-        if (playbackRunning) {
-            const int desync = options.verify ? CheckReplayFrame(playback, world) : 0;
-            if (desync) {
-                std::fprintf(stderr, "wandfire: desync at frame %d\n", desync);
+        if (inTheatre) {
+            TheatreFrame(theatre, theatreKeys);
+            if (theatre.desyncFrame) {
+                std::fprintf(stderr, "wandfire: desync at frame %d\n", theatre.desyncFrame);
                 exitCode = 1;
                 quit = 1;
             }
-            // The window goes on at the title; the headless runner stops here (scores put back after the dump).
-            if (ReplayFinished(playback)) {
-                playbackRunning = 0;
-                if (hasWindow) {
-                    EndReplayGame(1);
-                    playbackOwesScores = 0;
+        } else {
+            RecordFrameKeys(recording.recorder);
+            RunScene(world);
+            RecordFrameState(recording.recorder, world);
+            if (recording.recorder.active && (session.shell.gamesBegun != gamesBefore || !InGameScene(session.play.Scene))) recording.End(world);
+            if (session.shell.gamesBegun != gamesBefore && !playbackRunning && !options.noMiss) StartRecording(recording.recorder);
+            if (playbackRunning) {
+                const int desync = options.verify ? CheckReplayFrame(playback, world) : 0;
+                if (desync) {
+                    std::fprintf(stderr, "wandfire: desync at frame %d\n", desync);
+                    exitCode = 1;
+                    quit = 1;
+                }
+                // The window goes on at the title; the headless runner stops here (scores put back after the dump).
+                if (ReplayFinished(playback)) {
+                    playbackRunning = 0;
+                    if (hasWindow) {
+                        EndReplayGame(1);
+                        playbackOwesScores = 0;
+                    }
                 }
             }
         }
@@ -342,15 +373,17 @@ int RunGame(const RunOptions& options) {
         if (shown) PresentScreen();
         if (options.benchmark) RecordBenchmarkFrame(bench);
         if (shown) PaceFrame(timing);
-        if (dump.Wanted(framesRun)) dump.Write(world, framesRun);
+        if (dump.Wanted(framesRun)) dump.Write(world, framesRun, TheatreDumpMember(theatre));
         if (dump.failed) break;
     }
 
     // Shutdown. A game still running when the program ends is recorded up to here.
     EndExitGuard();
     recording.End(world);
-    dump.Write(world, framesRun);
+    dump.Write(world, framesRun, TheatreDumpMember(theatre));
     const int dumpWritten = dump.Close() == 0;
+    // A replay being watched gives the player's session back before the scores are saved.
+    CloseTheatre(theatre);
     // A replay's scores were never earned: "hiscore.dat" keeps what it had.
     if (playbackOwesScores) EndReplayGame(0);
     const int hiscoreSaved = WriteHiscoreFile() == 0;

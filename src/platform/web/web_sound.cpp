@@ -100,7 +100,7 @@ EM_JS(void, StopPlays, (int index), {
 EM_JS(void, ForgetSound, (int index), { Module.wandfire.sounds[index] = null; });
 
 // A free play of the three, else the oldest is cut off and starts again.
-EM_JS(void, StartPlay, (int index, int loop), {
+EM_JS(void, StartPlay, (int index, int loop, double offset), {
     const page = Module.wandfire;
     const sound = page.sounds[index];
     if (!sound || !sound.buffer || !page.audio) return;
@@ -115,7 +115,13 @@ EM_JS(void, StartPlay, (int index, int loop), {
     play.loop = !!loop;
     play.connect(sound.gain);
     play.onended = () => { if (sound.plays[k] === play) sound.plays[k] = null; };
-    play.start();
+    // A looped play starting part-way wraps round; a single one starting past its end stays silent.
+    let at = offset > 0 ? offset : 0;
+    if (at >= play.buffer.duration) {
+        if (!loop) return;
+        at %= play.buffer.duration;
+    }
+    play.start(0, at);
     sound.plays[k] = play;
     sound.next = (k + 1) % 3;
 });
@@ -195,12 +201,22 @@ void FreeSound(int handle) {
     ReleaseSlot(handle);
 }
 
-void PlaySound(int handle, int mode) {
+namespace {
+bool soundsHeld = false;
+}  // namespace
+
+void HoldSoundRequests(int on) { soundsHeld = on != 0; }
+
+void PlaySoundFrom(int handle, int mode, int startMs) {
+    if (soundsHeld) return;
     AssetSlot* slot = LiveSound(handle);
-    if (slot && slot->state == ASSET_READY) StartPlay(slot->sound, mode == PLAY_LOOP);
+    if (slot && slot->state == ASSET_READY) StartPlay(slot->sound, mode == PLAY_LOOP, startMs / 1000.0);
 }
 
+void PlaySound(int handle, int mode) { PlaySoundFrom(handle, mode, 0); }
+
 void StopSound(int handle) {
+    if (soundsHeld) return;
     if (AssetSlot* slot = LiveSound(handle)) StopPlays(slot->sound);
 }
 
