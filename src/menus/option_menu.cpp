@@ -8,6 +8,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "play/language.h"
 #include "play/text_catalogue.h"
 
 
@@ -51,6 +52,12 @@ const char* const CONTROL_LINES[6] = {
     "M-Power\x82\xaa" "40\x88\xc8\x89\xba\x82\xcc\x8e\x9e\x82\xcd\x8e\xa9\x93\xae\x82\xc5\x89\xf1\x95\x9c\x82\xb5"
     "\x82\xdc\x82\xb7\x81\x42",
 };
+
+// "タイトルでRキー･･･リプレイを見る": the replay theatre's key, a key the English page names above the
+// controls (the Japanese page stays as it was written).
+const char REPLAY_KEY_LINE[] =
+    "\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc5R\x83\x4c\x81\x5b\xa5\xa5\xa5\x83\x8a\x83\x76\x83\x8c\x83\x43"
+    "\x82\xf0\x8c\xa9\x82\xe9";
 
 const char* const STORY_LINES[3] = {
     // "ある日、村じゅうの魔法道具が一斉に暴れ出した。"
@@ -174,6 +181,8 @@ void DrawHelpPage(int n) {
     DrawText(slide ? 700 - 5 * n : 400, 470, Tr(STORY_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 3; i++)
         DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
+    if (!slide && session.settings.gameLanguage == LANGUAGE_ENGLISH)
+        DrawText(350, 252, Tr(REPLAY_KEY_LINE), MENU_WHITE, DEFAULT_FONT);
 }
 
 void UpdateHelpPage(int n) {

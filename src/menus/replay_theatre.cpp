@@ -2,6 +2,7 @@
 #include "menus/replay_theatre.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "menus/menu_assets.h"
 #include "menus/menu_common.h"
@@ -51,19 +52,21 @@ const char MORE_BELOW[] = "\x81\xa5";
 const char PAUSED[] = "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e";
 // "最後まで再生しました"
 const char ENDED[] = "\x8d\xc5\x8c\xe3\x82\xdc\x82\xc5\x8d\xc4\x90\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-// "Z/Space: 一時停止　→: 1コマ　←→: 10秒　Shift+←→: 60秒"
+// "Z/Space: 一時停止　→: 1コマ　←→: 10秒"
 const char BAR_KEYS_1[] =
     "Z/Space: \x88\xea\x8e\x9e\x92\xe2\x8e\x7e\x81\x40\x81\xa8: 1\x83\x52\x83\x7d\x81\x40\x81\xa9\x81\xa8: 10"
-    "\x95\x62\x81\x40Shift+\x81\xa9\x81\xa8: 60\x95\x62";
-// "↑↓: 速度　H: バー　X: 戻る"
-const char BAR_KEYS_2[] = "\x81\xaa\x81\xab: \x91\xac\x93\x78\x81\x40H: \x83\x6f\x81\x5b\x81\x40X: \x96\xdf\x82\xe9";
+    "\x95\x62";
+// "Shift+←→: 60秒　↑↓: 速度　H: バー　X: 戻る"
+const char BAR_KEYS_2[] =
+    "Shift+\x81\xa9\x81\xa8: 60\x95\x62\x81\x40\x81\xaa\x81\xab: \x91\xac\x93\x78\x81\x40H: \x83\x6f\x81\x5b\x81"
+    "\x40X: \x96\xdf\x82\xe9";
 
 const char* const LEVEL_NAMES[3] = {"EASY", "NORMAL", "DIFFICULT"};
 const char* const SPEED_NAMES[THEATRE_SPEEDS] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
 
 // Columns of the list.
-constexpr int COL_MARK = 24, COL_WHEN = 46, COL_LEVEL = 200, COL_LOADOUT = 300, COL_KIND = 390, COL_STAGE = 470,
-              COL_SCORE = 570, COL_LENGTH = 680;
+constexpr int COL_MARK = 24, COL_WHEN = 46, COL_LEVEL = 190, COL_LOADOUT = 285, COL_KIND = 370, COL_STAGE = 480,
+              COL_SCORE = 570, COL_LENGTH = 690;
 constexpr int HEAD_Y = 90, FIRST_ROW_Y = 120, ROW_SPACING = 32;
 
 // The field the bar runs along, and the bar.
@@ -76,12 +79,14 @@ void DrawRowText(int x, int y, const char* text, int highlighted) {
 }
 
 void DrawRow(const ReplayListRow& row, int y, int highlighted) {
-    char text[160];
+    char text[256];
     if (!row.readable) {
-        std::snprintf(text, sizeof text, "%s: %s", Tr(UNREADABLE), row.file);
+        std::snprintf(text, sizeof text, "%s: %s (%s)", Tr(UNREADABLE), row.file, row.reason);
+        // Cut to the screen's width, the file name and reason being ASCII.
+        constexpr size_t FITS = (SCREEN_WIDTH - COL_WHEN) / 8;
+        if (std::strlen(text) > FITS) std::snprintf(text + FITS - 3, 4, "...");
         if (highlighted) DrawText(COL_WHEN, y, text, MENU_RED, DEFAULT_FONT);
         else DrawTextAlpha(COL_WHEN, y, text, MENU_RED, DEFAULT_FONT, 192);
-        DrawTextAlpha(COL_WHEN + 16, y + 16, row.reason, MENU_GREY, DEFAULT_FONT, 160);
         return;
     }
     if (row.best) DrawText(COL_MARK, y, Tr(BEST_MARK), MENU_YELLOW, DEFAULT_FONT);
@@ -99,19 +104,23 @@ void DrawRow(const ReplayListRow& row, int y, int highlighted) {
     DrawRowText(COL_LENGTH, y, text, highlighted);
 }
 
-// The folder as drawn: the game's text is Shift-JIS, so bytes outside ASCII show as '?'.
+// The folder as drawn (see CopyAsciiText).
 void DrawFolder(int x, int y, const char* folder) {
     char shown[200];
-    int n = 0;
-    for (; folder[n] && n < static_cast<int>(sizeof shown) - 1; n++) {
-        const unsigned char c = static_cast<unsigned char>(folder[n]);
-        shown[n] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    }
-    shown[n] = 0;
+    CopyAsciiText(shown, sizeof shown, folder);
     DrawText(x, y, shown, MENU_WHITE, DEFAULT_FONT);
 }
 
 }  // namespace
+
+void CopyAsciiText(char* out, size_t size, const char* text) {
+    size_t n = 0;
+    for (; text[n] && n + 1 < size; n++) {
+        const unsigned char c = static_cast<unsigned char>(text[n]);
+        out[n] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    if (size > 0) out[n] = 0;
+}
 
 void TakeTheatreKeys(TheatreKeys& keys, const char down[256]) {
     for (int k = 0; k < 256; k++) keys.hold[k] = down[k] ? keys.hold[k] + 1 : 0;

@@ -4,6 +4,7 @@
 // auto-repeat. Drawing changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- The theatre's keys ---------------------------------------------------------------------
@@ -50,6 +51,9 @@ void DrawReplayList(const ReplayListView& view);
 // Up and Down with auto-repeat over the rows (wrapping), keeping the highlighted row in view.
 void MoveReplayListCursor(const TheatreKeys& keys, int count, int& cursor, int& top);
 
+// Copies a file name or path for drawing: the game's text is Shift-JIS, so every byte outside
+// printable ASCII (a UTF-8 name's) becomes '?'.
+void CopyAsciiText(char* out, size_t size, const char* text);
 // "mm:ss" (or "h:mm:ss" from an hour) of a number of 60 Hz frames.
 void FormatPlayTime(int frames, char* out, int size);
 

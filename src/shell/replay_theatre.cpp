@@ -32,10 +32,6 @@ int EndsWith(const std::string& name, const char* suffix) {
     return name.size() > n && name.compare(name.size() - n, n, suffix) == 0;
 }
 
-void CopyText(char* out, size_t size, const std::string& text) {
-    std::snprintf(out, size, "%s", text.c_str());
-}
-
 // Reads one file of the folder; an entry without a replay carries its reason in `reason`.
 TheatreEntry ReadEntry(const std::string& dir, const std::string& name, std::string& reason, int64_t& order) {
     TheatreEntry entry;
@@ -66,9 +62,9 @@ TheatreEntry ReadEntry(const std::string& dir, const std::string& name, std::str
 
 ReplayListRow MakeRow(const TheatreEntry& entry, const std::string& name, const std::string& reason) {
     ReplayListRow row;
-    CopyText(row.file, sizeof row.file, name);
+    CopyAsciiText(row.file, sizeof row.file, name.c_str());
     if (!entry.replay) {
-        CopyText(row.reason, sizeof row.reason, reason);
+        CopyAsciiText(row.reason, sizeof row.reason, reason.c_str());
         return row;
     }
     const Replay& r = *entry.replay;
@@ -158,6 +154,8 @@ void EndWatch(Theatre& t) {
     t.snapshots.clear();
     t.snapshots.shrink_to_fit();
     t.mode = t.fromFile ? THEATRE_CLOSED : THEATRE_LIST;
+    // The list is one of the title's menus: its music comes back.
+    if (t.mode == THEATRE_LIST && !IsSoundPlaying(titleMusic)) PlaySound(titleMusic, PLAY_LOOP);
 }
 
 // The watched game as it stands, for a frame that runs none of it: a game that has gone back to the
@@ -214,6 +212,7 @@ void WatchFrame(Theatre& t) {
     t.framesLastShown = 0;
     if (left) {
         SeekTheatre(t, t.playback.frame - jump);
+        t.framesLastShown = 0;
     } else if (right && t.paused && jump == THEATRE_SEEK_SHORT) {
         // One frame forward, heard as little as it is seen.
         if (!Ended(t)) {
@@ -224,6 +223,7 @@ void WatchFrame(Theatre& t) {
         }
     } else if (right) {
         SeekTheatre(t, t.playback.frame + jump);
+        t.framesLastShown = 0;
     } else if (!t.paused && !Ended(t)) {
         const int frames = FramesThisTick(t);
         for (int i = 0; i < frames && !Ended(t); i++) {
@@ -238,6 +238,17 @@ void WatchFrame(Theatre& t) {
 
 // ---- The list ----------------------------------------------------------------------------------
 
+void DrawList(const Theatre& t) {
+    ReplayListView view;
+    view.rows = t.rows.data();
+    view.count = static_cast<int>(t.rows.size());
+    view.cursor = t.cursor;
+    view.top = t.top;
+    view.folder = t.dir.c_str();
+    view.frames = t.listFrames;
+    DrawReplayList(view);
+}
+
 void ListFrame(Theatre& t) {
     t.listFrames++;
     // The key that opened the list does not act in it.
@@ -250,18 +261,10 @@ void ListFrame(Theatre& t) {
         }
         if (TheatreKeyPressed(t.keys, KEY_X) || TheatreKeyPressed(t.keys, KEY_ESCAPE)) {
             CloseTheatre(t);
-            DrawScene(session.world);
             return;
         }
     }
-    ReplayListView view;
-    view.rows = t.rows.data();
-    view.count = static_cast<int>(t.rows.size());
-    view.cursor = t.cursor;
-    view.top = t.top;
-    view.folder = t.dir.c_str();
-    view.frames = t.listFrames;
-    DrawReplayList(view);
+    DrawList(t);
 }
 
 }  // namespace
@@ -327,8 +330,14 @@ int WatchListRow(Theatre& t, int row) {
 
 void TheatreFrame(Theatre& t, const char keys[256]) {
     TakeTheatreKeys(t.keys, keys);
-    if (t.mode == THEATRE_LIST) ListFrame(t);
-    else if (t.mode == THEATRE_WATCHING) WatchFrame(t);
+    if (t.mode == THEATRE_LIST) {
+        ListFrame(t);
+    } else if (t.mode == THEATRE_WATCHING) {
+        WatchFrame(t);
+        if (t.mode == THEATRE_LIST) DrawList(t);
+    }
+    // Left for the title: the title as it was, until its own frames go on from the next.
+    if (t.mode == THEATRE_CLOSED) DrawScene(session.world);
     // Back at the list or the title: the player's session follows the keys, so a key held on
     // leaving is not a fresh press to the title menu.
     if (t.mode != THEATRE_WATCHING) TakeFrameKeys(keys);

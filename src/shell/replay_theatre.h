@@ -60,7 +60,7 @@ struct Theatre {
     int paused = 0;
     int barHidden = 0;
     int slowTick = 0;           // displayed frames counted at the slow speeds
-    int framesLastShown = 0;    // game frames run in the last displayed frame
+    int framesLastShown = 0;    // game frames played in the last displayed frame (a seek's not counted)
     std::vector<TheatreSnapshot> snapshots;     // [k]: the session at frame k * THEATRE_SNAPSHOT_FRAMES
     TheatreMusic music;
     std::unique_ptr<GameSession> playerSession;  // the player's session while a replay plays

@@ -49,7 +49,9 @@ cat >"$work/seek.txt" <<'KEYS'
 1 UP
 1 -
 1 DOWN
+1 -
 1 DOWN
+1 -
 1 DOWN
 1 -
 1 DOWN
@@ -61,7 +63,7 @@ cat >"$work/seek.txt" <<'KEYS'
 10 -
 KEYS
 "$runner" --data "$work" --replay-dir "$work/replays" --script "$work/seek.txt" --seed 3 \
-  --dump "$work/seek.json" --dump-at "$(seq -s, 28 409)" || fail "the theatre run failed (exit $?)"
+  --dump "$work/seek.json" --dump-at "$(seq -s, 28 411)" || fail "the theatre run failed (exit $?)"
 
 # Which replay is the second row: the damaged file is the newest (dated by the file), then by date.
 second=$(python3 - "$work/replays" <<'PY'
@@ -150,15 +152,17 @@ watch(384, replayFrame=311, speed="x2", framesShown=2)
 watch(385, replayFrame=313, framesShown=2)
 watch(386, replayFrame=317, speed="x4", framesShown=4)
 watch(387, replayFrame=321)
-watch(389, replayFrame=324, speed="x1")
-watch(390, replayFrame=324, speed="x1/2", framesShown=0)
-watch(391, replayFrame=325, framesShown=1)
-watch(392, replayFrame=325, speed="x1/4")
-watch(395, replayFrame=326)
-watch(396, replayFrame=326, barShown=0)             # H hides the bar
-assert th(397)["mode"] == "list" and th(397)["cursor"] == 1, th(397)
-assert th(399) is None and seek[399]["scene"] == 0 and seek[409]["scene"] == 0, "X did not go back to the title"
-assert seek[409]["score"] == 0 and seek[409]["hiscore"] == seek[28]["hiscore"]
+watch(388, replayFrame=323, speed="x2")
+watch(390, replayFrame=326, speed="x1", framesShown=1)
+watch(392, replayFrame=327, speed="x1/2", framesShown=0)
+watch(393, replayFrame=328, framesShown=1)
+watch(394, replayFrame=328, speed="x1/4", framesShown=0)
+watch(396, replayFrame=328, framesShown=0)
+watch(397, replayFrame=329, framesShown=1)
+watch(398, replayFrame=329, barShown=0)             # H hides the bar
+assert th(399)["mode"] == "list" and th(399)["cursor"] == 1, th(399)
+assert th(401) is None and seek[401]["scene"] == 0 and seek[411]["scene"] == 0, "X did not go back to the title"
+assert seek[411]["score"] == 0 and seek[411]["hiscore"] == seek[28]["hiscore"]
 # The theatre's game dump against the runner's own straight playback at the same replay frames.
 for r in (300, 900, 4502):
     a = dict(straight[r]); b = dict(plain[r])
