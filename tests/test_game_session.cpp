@@ -224,8 +224,9 @@ const std::set<std::string> NOT_GAME_STATE = {
     "(anonymous namespace)::givenUp", "(anonymous namespace)::loadingFrameLimit", "(anonymous namespace)::ranOut",
     "(anonymous namespace)::neverLoaded", "(anonymous namespace)::notRequested", "(anonymous namespace)::reported",
     "(anonymous namespace)::hiscorePath",
-    // The exit guard is registered once per process; a playback's put-aside settings.
-    "(anonymous namespace)::registered", "(anonymous namespace)::guarding", "(anonymous namespace)::saved",
+    // The exit guard is registered once per process; the player's session, put aside on the heap
+    // while a replay is watched (the pointer is here, what it points to is a whole session).
+    "(anonymous namespace)::registered", "(anonymous namespace)::guarding", "(anonymous namespace)::playerSession",
 };
 
 // Tables never written: arrays of pointers to constant text and data, which the compiler places

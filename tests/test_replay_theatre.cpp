@@ -49,7 +49,7 @@ Replay LoadRegressionReplay(const char* name) {
 std::vector<uint64_t> StraightHashes(const Replay& replay, const std::vector<bool>& wanted) {
     ResetGameState();
     ReplayCursor cursor;
-    BeginReplayGame(session.world, replay, cursor);
+    BeginWatching(replay, cursor);
     std::vector<uint64_t> hashes(replay.frameCount + 1, 0);
     auto note = [&] {
         if (wanted[cursor.frame]) hashes[cursor.frame] = HashGameState(session.world);
@@ -62,7 +62,7 @@ std::vector<uint64_t> StraightHashes(const Replay& replay, const std::vector<boo
         RunScene(session.world, 0);
         note();
     }
-    EndReplayGame(1);
+    EndWatching();
     return hashes;
 }
 
@@ -281,15 +281,13 @@ TEST_F(ReplayTheatreTest, LeavingGivesThePlayersSessionBackUntouched) {
     ASSERT_GT(session.play.score, 1);
     CloseTheatre(t);
     EXPECT_EQ(std::memcmp(&session, before.get(), sizeof(GameSession)), 0);
-    // Left by its key, the same; the player's key table then follows the keys (X is held).
+    // Left by its key, the same.
     OpenTheatreOnReplay(t, replay);
     SeekTheatre(t, replay.frameCount);
     Frame(t);
     Frame(t, {KEY_X});
     EXPECT_EQ(t.mode, THEATRE_CLOSED);
     EXPECT_EQ(session.play.hiscore[replay.level], 1);
-    EXPECT_EQ(session.KeyHoldTable[KEY_X], 1);
-    session.KeyHoldTable[KEY_X] = 0;
     EXPECT_EQ(std::memcmp(&session, before.get(), sizeof(GameSession)), 0);
 }
 

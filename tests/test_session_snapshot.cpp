@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "menus/program_settings.h"
 #include "platform/platform.h"
+#include "presentation/play_screen_assets.h"
 #include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/replay_format.h"
@@ -23,6 +26,7 @@
 #include "shell/session_snapshot.h"
 #include "shell/state_dump.h"
 #include "shell/state_hash.h"
+#include "test_support.h"
 
 namespace {
 
@@ -87,7 +91,7 @@ protected:
     }
     void Begin(const Replay& replay, ReplayCursor& cursor) {
         ResetGameState();
-        BeginReplayGame(session.world, replay, cursor);
+        BeginWatching(replay, cursor);
     }
     std::vector<Recorded> replays;
 };
@@ -179,6 +183,47 @@ TEST_F(SessionSnapshotTest, APackedSnapshotGivesBackTheBytesItTook) {
     PlayToTheEnd(cursor, 0, ignored);
     EXPECT_EQ(UnpackSnapshot(packed), replay.frameCount * 2 / 3);
     EXPECT_EQ(std::memcmp(&session, taken.get(), sizeof(GameSession)), 0);
+}
+
+// Music is no game state: after a restore the scene's track plays again and the others stop, and the
+// session is not touched.
+TEST_F(SessionSnapshotTest, AfterARestoreTheSessionsMusicPlaysAndNoOther) {
+    // Seven tracks the headless backend can load and play.
+    const std::string dir = MakeTempDir();
+    for (int t = 0; t < 7; t++) WriteTextFile(dir + "/music" + std::to_string(t) + ".mp3", "ID3");
+    PlatformConfig config;
+    config.dataDir = dir.c_str();
+    ASSERT_EQ(PlatformInit(config), 0);
+    for (int t = 0; t < 7; t++) MusicTable[t] = LoadSound(("music" + std::to_string(t) + ".mp3").c_str());
+    std::filesystem::remove_all(dir);
+    titleMusic = MusicTable[0];
+    for (int i = 0; i < STAGE_THEMES; i++) playScreenAssets.stageMusic[i] = MusicTable[1 + i];
+    const Replay& replay = *replays.front().replay;
+    ReplayCursor cursor;
+    Begin(replay, cursor);
+    Trace ignored;
+    while (cursor.frame < replay.frameCount / 2) PlayFrame(cursor, 0, ignored);
+    ASSERT_EQ(session.play.Scene, SCENE_PLAY);
+    ASSERT_TRUE(IsSoundPlaying(MusicTable[1 + session.play.currentTrack]));
+    const int track = 1 + session.play.currentTrack;
+    std::unique_ptr<SessionSnapshot> snapshot(new SessionSnapshot());
+    TakeSnapshot(*snapshot, cursor.frame);
+    ResetGameState();   // at the title: its music on, the stage theme silenced
+    for (int t = 1; t < 7; t++) StopSound(MusicTable[t]);
+    PlaySound(MusicTable[0], PLAY_LOOP);
+
+    RestoreSnapshot(*snapshot);
+    FollowSessionMusic();
+    EXPECT_TRUE(IsSoundPlaying(MusicTable[track]));
+    for (int t = 0; t < 7; t++)
+        if (t != track) EXPECT_FALSE(IsSoundPlaying(MusicTable[t])) << "track " << t;
+    EXPECT_EQ(std::memcmp(&session, &snapshot->session, sizeof(GameSession)), 0);
+
+    // Back at the title: the title theme, nothing else.
+    session.play.Scene = SCENE_TITLE;
+    FollowSessionMusic();
+    EXPECT_TRUE(IsSoundPlaying(MusicTable[0]));
+    EXPECT_FALSE(IsSoundPlaying(MusicTable[track]));
 }
 
 TEST(ReplayCursor, SeekingStandsWhereHandingOutFramesWouldHaveLeftIt) {

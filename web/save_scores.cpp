@@ -1,7 +1,7 @@
-// Browser build only: the high scores live in the page's lasting storage (IndexedDB, mounted at
-// /save). No one closes a web page through the game's own exit, so once a frame the scores are
-// compared with what the storage holds and written there as soon as they differ; the page copies
-// the stored file to where the game reads it before the game starts.
+// Browser build only: the high scores (the player's, never a watched replay's) live in the page's
+// lasting storage (IndexedDB, mounted at /save). No one closes a web page through the game's own
+// exit, so once a frame the scores are compared with what the storage holds and written there as
+// soon as they differ; the page copies the stored file to where the game reads it before the game starts.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "platform/web/web_page.h"
 #include "play/game_session.h"
 #include "shell/hiscore_file.h"
+#include "shell/replay_session.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ struct StoredScores {
 // The scores in file order: the full-game best per level, then the practice bests by level and stage.
 void CurrentValues(int values[HISCORE_LINES]) {
     for (int d = 0; d < 3; d++) {
-        values[d] = session.play.hiscore[d];
-        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = session.play.practiceBest[stage][d];
+        values[d] = PlayerScores().hiscore[d];
+        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = PlayerScores().practiceBest[stage][d];
     }
 }
 
@@ -49,7 +50,7 @@ void SaveChangedScores() {
     CurrentValues(values);
     if (std::memcmp(values, stored.values, sizeof values) == 0) return;
     std::memcpy(stored.values, values, sizeof values);
-    WriteHiscoreFileAt(SAVE_PATH);
+    WriteHiscoreFileAt(SAVE_PATH, PlayerScores());
 }
 
 [[maybe_unused]] const int hooked = (WebSetFrameHook(SaveChangedScores), 1);

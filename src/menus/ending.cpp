@@ -131,6 +131,8 @@ void DrawEnding() {
     }
 }
 
+int EndingMusicPlays() { return session.menus.endingFrame < FAREWELL; }
+
 int EndingScene(int draw) {
     MenuState& m = session.menus;
     if (m.endingFrame == 0 && !IsSoundPlaying(MusicTable[6])) PlaySound(MusicTable[6], PLAY_LOOP);

@@ -24,6 +24,8 @@ void DrawContinueMenu();
 // The ending, staff roll and results; returns 1 in the frame in which it has finished.
 int EndingScene(int draw = 1);
 void DrawEnding();
+// 1 while the ending's music plays: from the ending's first frame until the jump to the farewell.
+int EndingMusicPlays();
 
 // Title menu sub-states (session.menus.titleSubState).
 constexpr int TITLE_MAIN_MENU = 0;

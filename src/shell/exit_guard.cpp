@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "shell/hiscore_file.h"
+#include "shell/replay_session.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ void OnUnexpectedExit() {
     if (!guarding) return;
     guarding = 0;
     std::fprintf(stderr, "wandfire: ended before its shutdown (was the display lost?); saving the high scores\n");
-    WriteHiscoreFile();
+    // The player's own: a replay being watched plays in a session of its own and earns nothing.
+    WriteHiscoreFile(PlayerScores());
     std::fflush(stderr);
     // Whatever else would run now (destructors, library exit handlers) may wait on threads that
     // will never finish: end here.

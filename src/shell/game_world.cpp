@@ -18,6 +18,7 @@
 #include "shell/game_world.h"
 #include "shell/hiscore_file.h"
 #include "shell/load_with_retry.h"
+#include "shell/replay_session.h"
 #include "shell/scenes.h"
 
 int GameSeed() { return session.shell.fixedSeedSet ? session.shell.fixedSeed : GetTickMs(); }
@@ -35,6 +36,7 @@ void BuildGameWorld(GameWorld& world) {
 }
 
 void ResetGameState() {
+    EndWatching();
     ResetSession(session);
     loadingFramesShown = 0;
     ResetLoadingScreen();

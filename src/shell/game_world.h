@@ -15,7 +15,8 @@ void InitGameWorld(GameWorld& world);
 // (a fresh world record). Tests build their worlds with it.
 void BuildGameWorld(GameWorld& world);
 // The whole game back to a fresh program start: the session (play state, world, key hold counters,
-// high-score tables, bosses' memory, scenery, menus, settings, seeds, random generator) and the
+// high-score tables, bosses' memory, scenery, menus, settings, seeds, random generator; a replay being
+// watched is left and the player's session put aside for it dropped) and the
 // shell's start-up values outside it (loading screen, loader, high-score file path). Asset handles,
 // the loaded catalogue and the platform backend stay. Tests start from it and set only what they are about.
 void ResetGameState();

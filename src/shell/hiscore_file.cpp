@@ -83,10 +83,10 @@ void ValuesToState(const int values[HISCORE_LINES]) {
     }
 }
 
-void StateToValues(int values[HISCORE_LINES]) {
+void StateToValues(const PlayState& scores, int values[HISCORE_LINES]) {
     for (int d = 0; d < 3; d++) {
-        values[d] = session.play.hiscore[d];
-        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = session.play.practiceBest[stage][d];
+        values[d] = scores.hiscore[d];
+        for (int stage = 1; stage <= 3; stage++) values[3 + d * 3 + stage - 1] = scores.practiceBest[stage][d];
     }
 }
 
@@ -157,9 +157,9 @@ int ReadHiscoreFileAt(const char* path) {
     return lines;
 }
 
-int WriteHiscoreFileAt(const char* path) {
+int WriteHiscoreFileAt(const char* path, const PlayState& scores) {
     int values[HISCORE_LINES];
-    StateToValues(values);
+    StateToValues(scores, values);
     char text[HISCORE_LINES * 13];
     int length = FormatHiscoreText(values, text, sizeof text);
 
@@ -233,7 +233,7 @@ void ReadHiscoreFile() {
     ReadHiscoreFileAt(hiscorePath.c_str());
 }
 
-int WriteHiscoreFile() {
+int WriteHiscoreFile(const PlayState& scores) {
     if (hiscorePath.empty()) {
         std::fprintf(stderr, "wandfire: high scores not saved: neither XDG_DATA_HOME nor HOME names a folder for them\n");
         return -1;
@@ -245,7 +245,7 @@ int WriteHiscoreFile() {
                      hiscorePath.substr(0, slash).c_str(), std::strerror(errno));
         return -1;
     }
-    return WriteHiscoreFileAt(hiscorePath.c_str());
+    return WriteHiscoreFileAt(hiscorePath.c_str(), scores);
 }
 
 int RemoveStaleHiscoreTemporaries() {

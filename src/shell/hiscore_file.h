@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "play/game_session.h"
+
 constexpr int HISCORE_LINES = 12;
 constexpr int HISCORE_LINE_BUFFER = 256;   // each line is read through a 256-byte buffer
 constexpr char DEFAULT_HISCORE_PATH[] = "hiscore.dat";
@@ -14,9 +16,9 @@ constexpr char DEFAULT_HISCORE_PATH[] = "hiscore.dat";
 void SetHiscorePath(const std::string& path);
 // Fills hiscore and practiceBest from the file, or with the defaults when it cannot be read.
 void ReadHiscoreFile();
-// Writes hiscore and practiceBest; a failed write leaves the old file as it was. Returns 0, or -1
-// after saying on stderr why the scores were not saved.
-int WriteHiscoreFile();
+// Writes the given hiscore and practiceBest (the session's unless said); a failed write leaves the
+// old file as it was. Returns 0, or -1 after saying on stderr why the scores were not saved.
+int WriteHiscoreFile(const PlayState& scores = session.play);
 // Removes what an interrupted save left behind: regular files named "hiscore.dat." and six letters
 // or digits (the temporary names the save creates), nothing else. Returns how many were removed.
 int RemoveStaleHiscoreTemporaries();
@@ -24,7 +26,7 @@ int RemoveStaleHiscoreTemporaries();
 // The same, for a file at any path. Reading returns the number of lines read (0 for a missing or
 // empty file); writing returns 0, or -1 when the file could not be replaced (it is left as it was).
 int ReadHiscoreFileAt(const char* path);
-int WriteHiscoreFileAt(const char* path);
+int WriteHiscoreFileAt(const char* path, const PlayState& scores = session.play);
 int RemoveStaleHiscoreTemporariesAt(const char* path);
 
 // The twelve values in file order: hiscore[0..2], then practiceBest by level, and within a level by stage.

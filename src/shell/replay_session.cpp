@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "bosses/attack_helpers.h"
 #include "menus/menus.h"
@@ -10,19 +11,14 @@
 #include "play/game_session.h"
 #include "shell/game_world.h"
 #include "shell/scenes.h"
+#include "shell/session_snapshot.h"
 #include "menus/program_settings.h"
 #include "shell/state_hash.h"
 
 namespace {
 
-// What a playback puts aside and gives back.
-struct Saved {
-    int fixedSeedSet, fixedSeed;
-    int bezierSpan;
-    int hiscore[3];
-    int practiceBest[4][3];
-};
-Saved saved;
+// The player's session while a replay plays in the session.
+std::unique_ptr<GameSession> playerSession;
 
 }  // namespace
 
@@ -65,25 +61,33 @@ void FinishRecording(ReplayRecorder& recorder, const GameWorld& world) {
     recorder.replay.finalHash = FoldHash(HashGameState(world));
 }
 
-void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor) {
-    saved.fixedSeedSet = session.shell.fixedSeedSet;
-    saved.fixedSeed = session.shell.fixedSeed;
-    saved.bezierSpan = session.bosses.bezierSpan;
-    std::memcpy(saved.hiscore, session.play.hiscore, sizeof session.play.hiscore);
-    std::memcpy(saved.practiceBest, session.play.practiceBest, sizeof session.play.practiceBest);
+void BeginWatching(const Replay& replay, ReplayCursor& cursor) {
+    if (!playerSession) playerSession.reset(new GameSession(session));
     cursor = ReplayCursor{};
     cursor.replay = &replay;
-    session.play.Difficulty = replay.level;
-    session.play.Loadout = replay.loadout;
-    session.play.practiceStage = replay.practice;
+    PlayState& play = session.play;
+    play.Difficulty = replay.level;
+    play.Loadout = replay.loadout;
+    play.practiceStage = replay.practice;
     for (int& hold : session.KeyHoldTable) hold = 0;
     for (int i = 0; i < REPLAY_KEYS; i++) session.KeyHoldTable[REPLAY_KEY_CODES[i]] = replay.startHold[i];
     session.shell.fixedSeedSet = 1;
     session.shell.fixedSeed = replay.seed;
     session.bosses.bezierSpan = replay.bezierSpan;
-    BeginGame(world);
-    session.play.Scene = SCENE_PLAY;
+    BeginGame(session.world);
+    play.Scene = SCENE_PLAY;
 }
+
+void EndWatching() {
+    if (!playerSession) return;
+    session = *playerSession;
+    playerSession.reset();
+    FollowSessionMusic();
+}
+
+int WatchingReplay() { return playerSession != nullptr; }
+
+const PlayState& PlayerScores() { return playerSession ? playerSession->play : session.play; }
 
 void NextReplayKeys(ReplayCursor& cursor, char keys[256]) {
     std::memset(keys, 0, 256);
@@ -109,20 +113,6 @@ int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world) {
     }
     if (n == r.frameCount && FoldHash(HashGameState(world)) != r.finalHash) return n;
     return 0;
-}
-
-void EndReplayGame(int toTitle) {
-    session.shell.fixedSeedSet = saved.fixedSeedSet;
-    session.shell.fixedSeed = saved.fixedSeed;
-    session.bosses.bezierSpan = saved.bezierSpan;
-    std::memcpy(session.play.hiscore, saved.hiscore, sizeof session.play.hiscore);
-    std::memcpy(session.play.practiceBest, saved.practiceBest, sizeof session.play.practiceBest);
-    if (!toTitle || !InGameScene(session.play.Scene)) return;
-    // Leaves the game as the pause menu's return to title would, and silences its music.
-    session.play.Scene = SCENE_TITLE;
-    session.menus.pauseCursor = session.menus.pauseConfirm = session.menus.continueCursor = session.menus.continueConfirm = 0;
-    session.menus.endingFrame = session.menus.corridorScroll = 0;
-    for (int track = 1; track < 7; track++) StopSound(MusicTable[track]);
 }
 
 void SeekReplayCursor(ReplayCursor& cursor, int frame) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "play/world.h"
+#include "play/game_session.h"
 #include "shell/replay_format.h"
 
 // ---- Recording -------------------------------------------------------------------------------
@@ -38,19 +38,30 @@ struct ReplayCursor {
     int frame = 0;          // frames handed out so far
 };
 
-// Sets the replay's game up exactly as its recording began: level, loadout, practice stage, seed, the
-// game keys' hold counters and pattern 2's curve span, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force
-// until EndReplayGame, so a retry within the replay stays reproducible.
-void BeginReplayGame(GameWorld& world, const Replay& replay, ReplayCursor& cursor);
+// ---- Watching -------------------------------------------------------------------------------
+// A replay plays in a session of its own: the player's session waits aside, untouched, and comes
+// back when watching ends, so watching never changes the player's scores, settings or anything else.
+
+// The player's session goes aside and the replay's game is set up in the session exactly as its
+// recording began: level, loadout, practice stage, seed, the game keys' hold counters and pattern
+// 2's curve span, then StartGame and Scene = SCENE_PLAY. The fixed seed stays in force in that
+// session, so a retry within the replay stays reproducible.
+void BeginWatching(const Replay& replay, ReplayCursor& cursor);
+// The player's session back as it was (at the title when watching began there), with its music
+// (FollowSessionMusic): the replay's stage or ending music stops. Nothing when no replay is being watched.
+void EndWatching();
+// 1 while a replay plays in the session.
+int WatchingReplay();
+// The scores that are the player's: the session's, or while a replay plays, those of the player's
+// session waiting aside. Whatever saves "hiscore.dat" saves these.
+const PlayState& PlayerScores();
+
 // Keys of the replay's next frame into keys[256]; none once it has ended.
 void NextReplayKeys(ReplayCursor& cursor, char keys[256]);
 int ReplayFinished(const ReplayCursor& cursor);
 // After the frame the cursor handed out last has run: 0 while the state matches the recording, else
 // the frame number at which it does not.
 int CheckReplayFrame(const ReplayCursor& cursor, const GameWorld& world);
-// Puts back what BeginReplayGame changed outside the game: the seed setting, the curve span and the
-// high scores (watching a replay earns no score). toTitle also leaves an unfinished game for the title menu.
-void EndReplayGame(int toTitle);
 // Puts the cursor at frame `frame` of its replay (0 = the start), as if NextReplayKeys had handed out
 // that many frames; past the end it stands at the end.
 void SeekReplayCursor(ReplayCursor& cursor, int frame);

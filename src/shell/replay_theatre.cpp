@@ -126,10 +126,9 @@ void TakeDueSnapshot(Theatre& t) {
 }
 
 void BeginWatch(Theatre& t, const std::shared_ptr<const Replay>& replay) {
-    if (!t.playerSession) t.playerSession.reset(new GameSession(session));
     StopSound(titleMusic);
     t.replay = replay;
-    BeginReplayGame(session.world, *t.replay, t.playback);
+    BeginWatching(*t.replay, t.playback);
     t.speed = THEATRE_NORMAL_SPEED;
     t.paused = t.barHidden = t.slowTick = t.framesLastShown = 0;
     t.desyncFrame = 0;
@@ -140,22 +139,19 @@ void BeginWatch(Theatre& t, const std::shared_ptr<const Replay>& replay) {
     t.mode = THEATRE_WATCHING;
 }
 
+// The player's session back (with the title's music); Alt+Enter or F11 while watching switched the
+// window, and the player's session follows.
 void EndWatch(Theatre& t) {
     HoldSoundRequests(0);
-    StopGameMusic();
-    if (t.playerSession) {
-        session = *t.playerSession;
-        t.playerSession.reset();
-        // Alt+Enter or F11 while watching switched the window: the player's session follows.
-        session.settings.windowMode = GetWindowMode();
+    if (WatchingReplay()) {
+        EndWatching();
+        if (PlatformHasWindow()) session.settings.windowMode = GetWindowMode();
     }
     t.replay.reset();
     t.playback = ReplayCursor{};
     t.snapshots.clear();
     t.snapshots.shrink_to_fit();
     t.mode = t.fromFile ? THEATRE_CLOSED : THEATRE_LIST;
-    // The list is one of the title's menus: its music comes back.
-    if (t.mode == THEATRE_LIST && !IsSoundPlaying(titleMusic)) PlaySound(titleMusic, PLAY_LOOP);
 }
 
 // The watched game as it stands, for a frame that runs none of it: a game that has gone back to the
@@ -231,6 +227,12 @@ void WatchFrame(Theatre& t) {
             drawn = i == frames - 1;
         }
         if (Ended(t)) StopGameMusic();
+        // A replay opened from the command line goes on to the title once it has played out, as
+        // the window always did; one from the list stays at its end, to be sought back into.
+        if (Ended(t) && t.fromFile) {
+            EndWatch(t);
+            return;
+        }
     }
     if (!drawn) DrawWatchedGame();
     if (!t.barHidden) DrawBar(t);
@@ -338,9 +340,6 @@ void TheatreFrame(Theatre& t, const char keys[256]) {
     }
     // Left for the title: the title as it was, until its own frames go on from the next.
     if (t.mode == THEATRE_CLOSED) DrawScene(session.world);
-    // Back at the list or the title: the player's session follows the keys, so a key held on
-    // leaving is not a fresh press to the title menu.
-    if (t.mode != THEATRE_WATCHING) TakeFrameKeys(keys);
     if (t.mode == THEATRE_CLOSED) {
         t.entries.clear();
         t.rows.clear();

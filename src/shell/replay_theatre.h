@@ -1,7 +1,7 @@
 // The replay theatre: the list of the games in the replay folder, and watching one with pause, a
 // frame step, seeking and speeds. A watched replay plays in the session while the player's own
-// session waits aside, untouched, so nothing the replay does reaches the player's scores or
-// "hiscore.dat". Seeking goes back to a snapshot of the session (one every 10 s of game time, taken
+// session waits aside, untouched (BeginWatching), so nothing the replay does reaches the player's
+// scores or "hiscore.dat". Seeking goes back to a snapshot of the session (one every 10 s of game time, taken
 // as the replay plays, is fast-forwarded or sought through) and simulates forward without drawing
 // and without asking for sounds; the music then starts again where the current track has got to.
 #pragma once
@@ -42,7 +42,7 @@ struct TheatreEntry {
 
 struct Theatre {
     TheatreMode mode = THEATRE_CLOSED;
-    int fromFile = 0;           // opened on one file (--replay): leaving it goes to the title
+    int fromFile = 0;           // opened on one file (--replay): leaving it, or playing it out, goes to the title
     int verify = 0;             // check the recording's state hashes as its frames play
     int desyncFrame = 0;        // the first frame that did not match; 0 while all do
     TheatreKeys keys;
@@ -63,7 +63,6 @@ struct Theatre {
     int framesLastShown = 0;    // game frames played in the last displayed frame (a seek's not counted)
     std::vector<TheatreSnapshot> snapshots;     // [k]: the session at frame k * THEATRE_SNAPSHOT_FRAMES
     TheatreMusic music;
-    std::unique_ptr<GameSession> playerSession;  // the player's session while a replay plays
 };
 
 // Reads the folder into the list (newest first, unreadable files kept with their reason) and opens
@@ -75,7 +74,9 @@ void OpenTheatreOnReplay(Theatre& theatre, const Replay& replay);
 int WatchListRow(Theatre& theatre, int row);
 
 // One displayed frame of the theatre with the player's keys of this frame (by scan code, 1 down):
-// the list or the watched game, drawn. The theatre closes itself when the player leaves it (mode
+// the list or the watched game, drawn. The caller keeps the player's key hold counters following
+// the keys whenever no replay plays in the session (TakeFrameInput), so a key held on leaving is no
+// fresh press to the title. The theatre closes itself when the player leaves it (mode
 // THEATRE_CLOSED), with the player's session back as it was.
 void TheatreFrame(Theatre& theatre, const char keys[256]);
 // Watching: puts the replay at `frame` (clamped to the replay), exactly as straight playback has it there.

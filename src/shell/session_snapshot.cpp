@@ -3,12 +3,35 @@
 
 #include <cstring>
 
+#include "menus/menus.h"
+#include "menus/program_settings.h"
+#include "platform/platform.h"
+#include "presentation/play_screen_assets.h"
+
 namespace {
 
 constexpr size_t SESSION_WORDS = sizeof(GameSession) / sizeof(uint64_t);
 static_assert(sizeof(GameSession) % sizeof(uint64_t) == 0 && alignof(GameSession) >= alignof(uint64_t));
 
 const uint64_t* SessionWords() { return reinterpret_cast<const uint64_t*>(&session); }
+
+// The MusicTable entry the session's scene plays, or -1 for silence.
+int SessionTrack() {
+    const PlayState& play = session.play;
+    switch (play.Scene) {
+    case SCENE_TITLE:
+    case SCENE_OPTION: return 0;
+    case SCENE_MUSIC_ROOM: return session.menus.musicRoomPlaying;
+    case SCENE_PLAY:
+    case SCENE_PAUSE:
+    case SCENE_CONTINUE:
+        return play.currentTrack >= 0 && play.currentTrack < STAGE_THEMES && (play.stageThemesOn & (1 << play.currentTrack))
+                   ? 1 + play.currentTrack
+                   : -1;
+    case SCENE_ENDING: return EndingMusicPlays() ? 6 : -1;
+    default: return -1;
+    }
+}
 
 }  // namespace
 
@@ -54,3 +77,10 @@ int UnpackSnapshot(const PackedSnapshot& snapshot) {
 }
 
 size_t PackedBytes(const PackedSnapshot& snapshot) { return snapshot.words.size() * sizeof(uint64_t); }
+
+void FollowSessionMusic() {
+    const int wanted = SessionTrack();
+    for (int track = 0; track < 7; track++)
+        if (track != wanted) StopSound(MusicTable[track]);
+    if (wanted >= 0 && !IsSoundPlaying(MusicTable[wanted])) PlaySound(MusicTable[wanted], PLAY_LOOP);
+}

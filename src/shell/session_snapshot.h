@@ -33,3 +33,9 @@ struct PackedSnapshot {
 void PackSnapshot(PackedSnapshot& snapshot, int frame);
 int UnpackSnapshot(const PackedSnapshot& snapshot);
 size_t PackedBytes(const PackedSnapshot& snapshot);
+
+// After a restore: the music the session's scene plays (the title theme at the title and in the
+// options, the music room's track, the stage theme in play, pause and continue, the ending's music
+// until its farewell) plays, and every other track stops. A track already playing goes on; one
+// that was not starts from its beginning. Sound only: the session is not changed.
+void FollowSessionMusic();
