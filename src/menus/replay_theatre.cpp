@@ -31,9 +31,10 @@ const char PRACTICE[] = "\x97\xfb\x8f\x4b%d";
 const char STAGE_N[] = "\x83\x58\x83\x65\x81\x5b\x83\x57%d";
 // "読めないリプレイ"
 const char UNREADABLE[] = "\x93\xc7\x82\xdf\x82\xc8\x82\xa2\x83\x8a\x83\x76\x83\x8c\x83\x43";
-// "リプレイはまだありません。リプレイはこのフォルダに保存されます:"
-const char EMPTY_FOLDER[] =
-    "\x83\x8a\x83\x76\x83\x8c\x83\x43\x82\xcd\x82\xdc\x82\xbe\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42"
+// "リプレイはまだありません。", "リプレイはこのフォルダに保存されます:"
+const char NO_REPLAYS[] =
+    "\x83\x8a\x83\x76\x83\x8c\x83\x43\x82\xcd\x82\xdc\x82\xbe\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42";
+const char KEPT_IN[] =
     "\x83\x8a\x83\x76\x83\x8c\x83\x43\x82\xcd\x82\xb1\x82\xcc\x83\x74\x83\x48\x83\x8b\x83\x5f\x82\xc9\x95\xdb"
     "\x91\xb6\x82\xb3\x82\xea\x82\xdc\x82\xb7:";
 // "リプレイを保存するフォルダがありません（XDG_DATA_HOME も HOME も設定されていません）。"
@@ -163,8 +164,9 @@ void DrawReplayList(const ReplayListView& view) {
     DrawText(24 + slide, 20, Tr(LIST_TITLE), MENU_YELLOW, menuAssets.fontLarge);
     if (view.count == 0) {
         if (view.folder[0]) {
-            DrawText(40, 200, Tr(EMPTY_FOLDER), MENU_WHITE, menuAssets.fontSmall);
-            DrawFolder(60, 250, view.folder);
+            DrawText(40, 180, Tr(NO_REPLAYS), MENU_WHITE, menuAssets.fontSmall);
+            DrawText(40, 230, Tr(KEPT_IN), MENU_WHITE, menuAssets.fontSmall);
+            DrawFolder(60, 280, view.folder);
         } else {
             DrawText(40, 200, Tr(NO_FOLDER), MENU_WHITE, DEFAULT_FONT);
         }
