@@ -243,7 +243,7 @@ const std::set<std::string> CONSTANT_TABLES = {
     "(anonymous namespace)::EffectGraphics()::kErase", "(anonymous namespace)::EnemyGraphics()::kSheets",
     "(anonymous namespace)::KEY_NAMES", "(anonymous namespace)::KEY_ROWS", "(anonymous namespace)::KEY_WORDS",
     "(anonymous namespace)::PAD_NAMES", "LoadPlayScreenAssets()::kMusic", "SaveReplayToDir()::LEVELS",
-    "SaveReplayToDir()::LOADOUTS",
+    "SaveReplayToDir()::LOADOUTS", "(anonymous namespace)::SPEED_NAMES",
 };
 
 TEST(GameSession, TheGameLibrariesKeepNoWritableDataButTheSessionAndListedRecords) {

@@ -184,7 +184,8 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     EXPECT_LT(FindText("Esc...Pause   F12...Save a screenshot"), 0);
     for (int i = 0; i < HeadlessDrawCount(); i++)
         if (HeadlessDraw(i).op == DRAW_TEXT) EXPECT_GE(HeadlessDraw(i).y[0], 290);
-    // The English page adds the desktop's keys and the settings file above the controls heading.
+    // The English page adds the desktop's keys, the settings file and the replay theatre's key above
+    // the controls heading, one line under the other.
     session.settings.gameLanguage = LANGUAGE_ENGLISH;
     Option();
     session.settings.gameLanguage = LANGUAGE_JAPANESE;
@@ -194,8 +195,12 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
         const int at = FindText(lines[i]);
         ASSERT_GE(at, 0) << lines[i];
         EXPECT_EQ(HeadlessDraw(at).x[0], 350);
-        EXPECT_EQ(HeadlessDraw(at).y[0], 215 + 20 * i);
+        EXPECT_EQ(HeadlessDraw(at).y[0], 195 + 20 * i);
     }
+    const int replayKey = FindText("R on the title menu...Watch replays");
+    ASSERT_GE(replayKey, 0);
+    EXPECT_EQ(HeadlessDraw(replayKey).x[0], 350);
+    EXPECT_EQ(HeadlessDraw(replayKey).y[0], 255);
     Option({KEY_X});
     EXPECT_EQ(session.menus.helpShown, 0);
     EXPECT_EQ(session.menus.optionCounter, 0);

@@ -3,6 +3,7 @@
 // screens in English (no Japanese character) and in both languages (default-font texts on screen).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "play/language.h"
 #include "play/word_wrap.h"
 #include "play/game_session.h"
+#include "menus/replay_theatre.h"
 
 namespace {
 
@@ -336,6 +338,44 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     BeginFrame({});
     MusicRoom();
     CheckFrame("music room");
+    // The replay theatre's list with every kind of row, empty, and without a folder.
+    ReplayListRow rows[3];
+    rows[0] = {1, "2026-12-15 21:03", 2, 1, 3, 3, 12345678, 3 * 60 * 60 * 60 + 5, 1, "x.wfr", ""};
+    rows[1] = {1, "2026-12-14 08:30", 0, 0, 0, 2, 0, 600, 0, "y.wfr", ""};
+    std::snprintf(rows[2].file, sizeof rows[2].file, "20261215-210300-difficult-laser-practice3.wfr");
+    std::snprintf(rows[2].reason, sizeof rows[2].reason, "not a Wandfire replay (wrong magic)");
+    ReplayListView list;
+    list.rows = rows;
+    list.count = 3;
+    list.cursor = 2;
+    list.frames = 40;
+    list.folder = "/home/player/.local/share/wandfire/replays";
+    for (const int count : {3, 0}) {
+        list.count = count;
+        BeginFrame({});
+        DrawReplayList(list);
+        CheckFrame("replay list");
+    }
+    list.folder = "";
+    BeginFrame({});
+    DrawReplayList(list);
+    CheckFrame("replay list without a folder");
+    // Its bar, paused and at the end, keeps within the field.
+    for (const int ended : {0, 1}) {
+        ReplayBarView bar;
+        bar.frame = 3600;
+        bar.total = 30 * 3600;
+        bar.paused = 1;
+        bar.ended = ended;
+        bar.speed = 0;
+        BeginFrame({});
+        DrawReplayBar(bar);
+        CheckFrame("replay bar");
+        for (int i = 0; i < HeadlessDrawCount(); i++) {
+            const DrawCall& d = HeadlessDraw(i);
+            if (d.op == DRAW_TEXT) EXPECT_LE(d.x[0] + 8 * static_cast<int>(std::strlen(d.text)), 470) << d.text;
+        }
+    }
     session.menus.endingFrame = 5200;     // the results, with the prompt to return
     BeginFrame({});
     EndingScene();

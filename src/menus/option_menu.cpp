@@ -61,6 +61,12 @@ const char* const DESKTOP_LINES[3] = {
     "Settings file: ~/.config/wandfire/wandfire.ini",
 };
 
+// "タイトルでRキー･･･リプレイを見る": the replay theatre's key, a key the English page names above the
+// controls (the Japanese page stays as it was written).
+const char REPLAY_KEY_LINE[] =
+    "\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc5R\x83\x4c\x81\x5b\xa5\xa5\xa5\x83\x8a\x83\x76\x83\x8c\x83\x43"
+    "\x82\xf0\x8c\xa9\x82\xe9";
+
 const char* const STORY_LINES[3] = {
     // "ある日、村じゅうの魔法道具が一斉に暴れ出した。"
     "\x82\xa0\x82\xe9\x93\xfa\x81\x41\x91\xba\x82\xb6\x82\xe3\x82\xa4\x82\xcc\x96\x82\x96\x40\x93\xb9\x8b\xef\x82"
@@ -179,13 +185,15 @@ void DrawHelpPage(int n) {
     const int slide = n < HELP_SLIDE_FRAMES;
     if (session.settings.gameLanguage == LANGUAGE_ENGLISH)
         for (int i = 0; i < 3; i++)
-            DrawText(slide ? 590 - 4 * n : 350, 215 + 20 * i, DESKTOP_LINES[i], MENU_WHITE, DEFAULT_FONT);
+            DrawText(slide ? 590 - 4 * n : 350, 195 + 20 * i, DESKTOP_LINES[i], MENU_WHITE, DEFAULT_FONT);
     DrawText(slide ? 580 - 3 * n : 400, 290, Tr(CONTROLS_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 6; i++)
         DrawText(slide ? 590 - 4 * n : 350, 340 + 20 * i, Tr(CONTROL_LINES[i]), MENU_WHITE, DEFAULT_FONT);
     DrawText(slide ? 700 - 5 * n : 400, 470, Tr(STORY_HEADING), MENU_YELLOW, menuAssets.fontSmall);
     for (int i = 0; i < 3; i++)
         DrawText(slide ? 660 - 6 * n : 300, 520 + 20 * i, Tr(STORY_LINES[i]), MENU_WHITE, DEFAULT_FONT);
+    if (!slide && session.settings.gameLanguage == LANGUAGE_ENGLISH)
+        DrawText(350, 255, Tr(REPLAY_KEY_LINE), MENU_WHITE, DEFAULT_FONT);
 }
 
 void UpdateHelpPage(int n) {

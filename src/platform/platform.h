@@ -163,6 +163,14 @@ constexpr int PLAY_LOOP = 1;
 void PlaySound(int handle, int mode);
 void StopSound(int handle);
 int IsSoundPlaying(int handle);
+// Plays from startMs milliseconds into the sound without waiting; a looped play wraps round to
+// the start as usual, a single play that starts past its end does not sound. A backend that
+// cannot start a sound part-way plays it from the start.
+void PlaySoundFrom(int handle, int mode, int startMs);
+// While held (1), PlaySound, PlaySoundFrom and StopSound ask nothing of the sound device and
+// IsSoundPlaying answers as before: a stretch of game simulated faster than it is heard (a
+// replay's seek) leaves no burst of effects behind. 0 lets requests through again.
+void HoldSoundRequests(int on);
 // Volume 0 (silent) to 255 (full).
 void SetSoundVolume(int handle, int volume);
 

@@ -29,9 +29,11 @@ void FailDump(DumpWriter& dump) {
     dump.failed = 1;
 }
 
-void WriteDumpLine(DumpWriter& dump, const GameWorld& world, int framesRun) {
+void WriteDumpLine(const FrameObservers& observers, DumpWriter& dump, const GameWorld& world, int framesRun) {
     if (!dump.file || dump.failed) return;
-    const std::string line = DumpGameState(world, framesRun, loadingFramesShown, dump.withTexts, dump.withHash);
+    std::string line = DumpGameState(world, framesRun, loadingFramesShown, dump.withTexts, dump.withHash);
+    const std::string theatre = observers.theatre ? TheatreDumpMember(*observers.theatre) : std::string();
+    if (!theatre.empty() && line.size() > 1 && line.back() == '}') line.insert(line.size() - 1, "," + theatre);
     if (std::fprintf(dump.file, "%s\n", line.c_str()) < 0 || std::fflush(dump.file) != 0) FailDump(dump);
 }
 
@@ -108,13 +110,13 @@ void AfterPresent(FrameObservers& observers) {
 }
 
 int AfterFrame(FrameObservers& observers, const GameWorld& world, int framesRun) {
-    if (DumpWanted(observers.dump, framesRun)) WriteDumpLine(observers.dump, world, framesRun);
+    if (DumpWanted(observers.dump, framesRun)) WriteDumpLine(observers, observers.dump, world, framesRun);
     return observers.dump.failed ? -1 : 0;
 }
 
 int CloseObservers(FrameObservers& observers, const GameWorld& world, int framesRun) {
     EndRecording(observers.recording, world);
-    WriteDumpLine(observers.dump, world, framesRun);
+    WriteDumpLine(observers, observers.dump, world, framesRun);
     return CloseDumpFile(observers);
 }
 

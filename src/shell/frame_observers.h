@@ -10,6 +10,7 @@
 #include "shell/input_source.h"
 #include "shell/render_benchmark.h"
 #include "shell/replay_session.h"
+#include "shell/replay_theatre.h"
 #include "shell/run_options.h"
 
 // Every game's recording: started when a game begins, saved to the replay folder when it ends.
@@ -43,6 +44,7 @@ struct FrameObservers {
     int benchmark = 0;
     RenderBenchmark bench;
     int gamesBefore = 0;        // games begun before this frame's scene ran
+    const Theatre* theatre = nullptr;   // the replay theatre, whose state the dump lines carry while it is open
 };
 
 // Sets the observers up from the options; paths already made absolute. Opens the dump file; returns

@@ -30,6 +30,7 @@
 #include "shell/input_source.h"
 #include "shell/load_with_retry.h"
 #include "shell/replay_store.h"
+#include "shell/replay_theatre.h"
 #include "shell/scenes.h"
 #include "shell/state_hash.h"
 #include "shell/user_paths.h"
@@ -100,12 +101,15 @@ struct RunSetup {
     std::string recordPath;     // paths on the command line are relative to where the program was started
     InputSource input;
     FrameObservers observers;
+    Theatre theatre;
+    int theatreKeyHeld = 0;     // R (or the pad's Back) was down in the last frame
     FrameTiming timing{};
     int framesRun = 0;
     // The score board the replay list sends to: none unless the settings or --board and --name name
     // one. Its sends are followed once a frame in every scene and never waited on.
     BoardAccount boardAccount;
     std::unique_ptr<BoardSends> boardSends{new BoardSends()};
+    int lastSharedFrame = -1;   // the replay frame whose state hash was last shown to the page
 };
 
 // Reads and checks every file and folder the options name, enters the data folder and opens the
@@ -222,7 +226,15 @@ int LoadAndEnterTitle(RunSetup& run, RunOutcome& outcome) {
 // The game the options start with: the replay to watch, or the quick start's game.
 void StartFirstGame(RunSetup& run) {
     const RunOptions& options = run.options;
-    if (run.input.kind == INPUT_REPLAY) {
+    run.observers.theatre = &run.theatre;
+    run.theatre.verify = options.verify;
+    // In the window a replay opens in the theatre; the headless runner and the benchmark play it straight.
+    if (run.input.kind == INPUT_REPLAY && run.hasWindow && !options.benchmark) {
+        if (run.input.replay.gameVersion != WANDFIRE_VERSION)
+            std::fprintf(stderr, "wandfire: this replay was recorded by version %s; it may not play back exactly\n",
+                         run.input.replay.gameVersion.c_str());
+        OpenTheatreOnReplay(run.theatre, run.input.replay);
+    } else if (run.input.kind == INPUT_REPLAY) {
         StartWatching(run.input);
     } else if (options.quickStart) {
         session.play.Difficulty = options.quickDifficulty;
@@ -243,14 +255,28 @@ int RunFrame(RunSetup& run) {
     if (endWithKeys && options.frames < 0 && InputFinished(run.input)) return 1;
     if (run.observers.desyncFrame) return 1;
     if (ProcessMessages() == -1 || ClearScreen() != 0) return 1;
-    const FrameInput input = TakeFrameInput(run.input, run.hasWindow);
+    Theatre& theatre = run.theatre;
+    const FrameInput input = TakeFrameInput(run.input, run.hasWindow, theatre.mode == THEATRE_WATCHING);
     if (input.windowKeys & WINDOW_KEY_FULL_SCREEN) ToggleFullScreen();
     if (session.settings.exitRequested) return 1;
-    BeforeScene(run.observers);
+    // The replay theatre: R (or the pad's Back) on the title's main menu opens it; while it is open it
+    // runs the frame with the player's keys, and the game's scene waits.
+    const int theatreKey = input.theatreKeys[KEY_R];
+    if (theatre.mode == THEATRE_CLOSED && !run.input.watching && theatreKey && !run.theatreKeyHeld && TitleOffersTheatre())
+        OpenTheatreList(theatre, run.observers.recording.dir);
+    run.theatreKeyHeld = theatreKey;
     run.timing.frameMs[run.timing.sampleIndex] = GetTickMs();
-    RunScene(session.world);
-    AfterScene(run.observers, run.input, session.world);
-    AfterSceneInput(run.input, run.hasWindow);
+    if (theatre.mode != THEATRE_CLOSED) {
+        PauseTheatreOnFocusLoss(theatre, input.focusLost);
+        TheatreFrame(theatre, input.theatreKeys);
+        run.observers.desyncFrame = theatre.desyncFrame;
+        if (theatre.desyncFrame) std::fprintf(stderr, "wandfire: desync at frame %d\n", theatre.desyncFrame);
+    } else {
+        BeforeScene(run.observers);
+        RunScene(session.world);
+        AfterScene(run.observers, run.input, session.world);
+        AfterSceneInput(run.input, run.hasWindow);
+    }
     DrawTextF(700, 580, 0xFFFFFF, DEFAULT_FONT, "FPS %4.1f", run.timing.fps);
     run.framesRun++;
     const int shown = !input.fastForward || run.framesRun % FAST_FORWARD_FRAMES == 0;
@@ -261,8 +287,15 @@ int RunFrame(RunSetup& run) {
     PollBoardSends(*run.boardSends, BoardClockMs());
     // The page around the browser game shows a replay's progress to its script (a test compares
     // it with the headless runner's dump); at the replay's own check interval, so it costs little.
-    if (run.input.watching && run.framesRun % REPLAY_HASH_INTERVAL == 0)
+    // In the replay theatre it goes by the replay's own frame, whatever the speed.
+    if (theatre.mode == THEATRE_WATCHING) {
+        const int frame = theatre.playback.frame;
+        if (frame != run.lastSharedFrame && frame % REPLAY_HASH_INTERVAL == 0)
+            ShareReplayStateHash(frame, HashGameState(session.world));
+        run.lastSharedFrame = frame;
+    } else if (run.input.watching && run.framesRun % REPLAY_HASH_INTERVAL == 0) {
         ShareReplayStateHash(run.framesRun, HashGameState(session.world));
+    }
     return AfterFrame(run.observers, session.world, run.framesRun) != 0;
 }
 
@@ -273,6 +306,8 @@ void ShutDown(RunSetup& run, RunOutcome& outcome) {
     CancelBoardSends(*run.boardSends);
     EndExitGuard();
     outcome.dumpFailed = CloseObservers(run.observers, session.world, run.framesRun) != 0;
+    // A replay being watched in the theatre gives the player's session back.
+    CloseTheatre(run.theatre);
     outcome.hiscoreNotSaved = WriteHiscoreFile(PlayerScores()) != 0;
     PlatformShutdown();
     if (run.options.benchmark) PrintRenderBenchmark(run.observers.bench, stdout);

@@ -8,13 +8,6 @@
 #include "shell/replay_check.h"
 #include "shell/scenes.h"
 
-namespace {
-
-// Tab: the key that fast-forwards a replay in the window.
-constexpr int KEY_TAB = 0x0F;
-
-}  // namespace
-
 int OpenInputSource(InputSource& in, const std::string& scriptPath, const std::string& replayPath) {
     std::string error;
     if (!scriptPath.empty()) {
@@ -37,9 +30,9 @@ void StartWatching(InputSource& in) {
     in.watching = 1;
 }
 
-FrameInput TakeFrameInput(InputSource& in, int hasWindow) {
+FrameInput TakeFrameInput(InputSource& in, int hasWindow, int theatreWatching) {
     FrameInput frame;
-    char keyboard[256], keys[256];
+    char keyboard[256], keys[256], pad[PAD_BUTTON_COUNT] = {};
     GetKeyboardState(keyboard);
     if (in.watching && hasWindow) {
         // The player's own keys only steer the playback: Tab fast-forwards, Escape leaves it.
@@ -50,15 +43,20 @@ FrameInput TakeFrameInput(InputSource& in, int hasWindow) {
         in.escapeHeld = keyboard[KEY_ESCAPE];
         frame.fastForward = keyboard[KEY_TAB] != 0;
     }
+    const int scripted = in.kind == INPUT_SCRIPT;
     if (in.watching) {
         NextReplayKeys(in.cursor, keys);
     } else {
-        const int scripted = in.kind == INPUT_SCRIPT;
         if (scripted) NextScriptedKeys(in.script, keys);
-        else ReadBoundKeys(in.bindings, keyboard, keys);
-        PauseOnFocusLoss(in.player, scripted ? in.script.focusLost : WindowFocusLost(), keys);
+        else ReadBoundKeys(in.bindings, keyboard, keys, pad);
+        frame.focusLost = scripted ? in.script.focusLost : WindowFocusLost();
     }
-    TakeFrameKeys(keys);
+    // The theatre's keys: a script's own, else the keyboard's and the bound game keys.
+    ComposeTheatreKeys(scripted ? keys : keyboard, keys, pad[PAD_BACK], frame.theatreKeys);
+    if (!theatreWatching) {
+        if (!in.watching) PauseOnFocusLoss(in.player, frame.focusLost, keys);
+        TakeFrameKeys(keys);
+    }
     frame.windowKeys = TakeWindowKeys(in.player, keyboard);
     return frame;
 }

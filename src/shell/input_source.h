@@ -9,6 +9,7 @@
 #include "shell/player_input.h"
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
+#include "shell/replay_theatre.h"
 
 enum InputKind { INPUT_LIVE, INPUT_SCRIPT, INPUT_REPLAY };
 
@@ -32,9 +33,13 @@ void StartWatching(InputSource& in);
 struct FrameInput {
     int windowKeys = 0;         // WINDOW_KEY_* pressed in this frame
     int fastForward = 0;        // 1 while Tab fast-forwards a replay in the window
+    char theatreKeys[256] = {}; // the replay theatre's keys (ComposeTheatreKeys)
+    int focusLost = 0;          // the window lost the focus in this frame
 };
-// Once per main-loop frame, before the scene runs: the frame's keys into the key hold counters.
-FrameInput TakeFrameInput(InputSource& in, int hasWindow);
+// Once per main-loop frame, before the scene runs: the frame's keys into the key hold counters,
+// unless theatreWatching (the replay theatre plays a replay in the session, and the keys only
+// steer the theatre).
+FrameInput TakeFrameInput(InputSource& in, int hasWindow, int theatreWatching = 0);
 // After the scene ran: a replay that has handed out its last frame stops, and in the window the
 // player's session comes back at the title.
 void AfterSceneInput(InputSource& in, int hasWindow);

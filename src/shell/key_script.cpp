@@ -18,6 +18,8 @@ struct KeyName {
 const KeyName KEY_NAMES[] = {
     {"UP", KEY_UP}, {"DOWN", KEY_DOWN}, {"LEFT", KEY_LEFT}, {"RIGHT", KEY_RIGHT}, {"SHIFT", KEY_LSHIFT},
     {"Z", KEY_Z},   {"X", KEY_X},       {"A", KEY_A},       {"S", KEY_S},         {"ESC", KEY_ESCAPE},
+    // The replay theatre's own keys.
+    {"R", 0x13},    {"H", 0x23},        {"SPACE", KEY_SPACE}, {"TAB", 0x0F},
 };
 constexpr int KEY_NAME_COUNT = sizeof KEY_NAMES / sizeof KEY_NAMES[0];
 // Not a key: the window loses the focus, as when the player switches to another window.
@@ -74,7 +76,7 @@ int ParseKeyScript(const std::string& text, KeyScript& script, std::string& erro
         }
         if (frames < 0 || frames > 100000000 || keys.empty() || (fields >> extra) || !ParseKeys(keys, mask)) {
             error = "line " + std::to_string(lineNumber) + ": expected 'N KEYS' (KEYS: - or names from "
-                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC FOCUSOUT joined by +), got '" + TerminalExcerpt(line, EXCERPT_LENGTH) + "'";
+                    "UP DOWN LEFT RIGHT SHIFT Z X A S ESC R H SPACE TAB FOCUSOUT joined by +), got '" + TerminalExcerpt(line, EXCERPT_LENGTH) + "'";
             return -1;
         }
         if (frames == 0) continue;

@@ -15,6 +15,11 @@
 
 void ReadBoundKeys(const InputBindings& bindings, const char keyboard[256], char keys[256]) {
     char pad[PAD_BUTTON_COUNT];
+    ReadBoundKeys(bindings, keyboard, keys, pad);
+}
+
+void ReadBoundKeys(const InputBindings& bindings, const char keyboard[256], char keys[256],
+                   char pad[PAD_BUTTON_COUNT]) {
     GetPadState(pad);
     ComposeGameKeys(bindings, keyboard, pad, keys);
 }

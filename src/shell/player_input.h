@@ -14,6 +14,9 @@ struct PlayerInput {
 
 // Game keys from the keyboard and the pads through the bindings (keyboard and pads together).
 void ReadBoundKeys(const InputBindings& bindings, const char keyboard[256], char keys[256]);
+// The same, also giving the pad buttons it read (the pads are read once per frame).
+void ReadBoundKeys(const InputBindings& bindings, const char keyboard[256], char keys[256],
+                   char pad[PAD_BUTTON_COUNT]);
 
 // Turns a lost focus into a press of Escape in the frame's keys while the play scene runs; in any
 // other scene a lost focus changes nothing. When Escape is held already, it lets go for one frame

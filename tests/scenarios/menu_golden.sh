@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Golden images of the title menu, the side panel, and in both languages of the title, the pause
-# menu, the help page and a dialogue box, drawn by the real game under Xvfb and compared with
-# tests/golden/ (the frame-rate figure masked out). The images are of the full detail, which this
-# software rasteriser would otherwise lower (--detail high); the side panel is also checked at low
-# detail, which changes only the 3D background. After an intended change of the look, run with
-# WANDFIRE_REFRESH_GOLDEN=1 to write the new expected images.
+# menu, the help page, a dialogue box, the replay theatre's list and a paused replay with its bar,
+# drawn by the real game under Xvfb and compared with tests/golden/ (the frame-rate figure masked
+# out). The images are of the full detail, which this software rasteriser would otherwise lower
+# (--detail high); the side panel is also checked at low detail, which changes only the 3D
+# background. After an intended change of the look, run with WANDFIRE_REFRESH_GOLDEN=1 to write the
+# new expected images.
 set -euo pipefail
 runner="$1"
 data="$2"
@@ -89,4 +90,18 @@ for lang in ja en; do
   # The opening dialogue of stage 1: the heroine and the first line in the message box.
   shoot "dialogue_$lang" 340 470x230+0+350 --quick-start 0,0,0 --lang "$lang"
   check "dialogue_$lang"
+done
+
+# The replay theatre over a folder of the three stage replays and a damaged file (dates shown in
+# UTC): its list once the title has slid in, and the second row paused 300 frames in, with its bar.
+mkdir "$work/replays"
+cp "$(dirname "$0")/../replays/"stage?.wfr "$work/replays/"
+printf 'WFREPLAY\x01\x00' >"$work/replays/damaged.wfr"
+printf '59 -\n1 R\n' >"$work/theatre_list.txt"
+printf '59 -\n1 R\n1 -\n1 DOWN\n1 -\n1 Z\n299 -\n1 SPACE\n' >"$work/theatre_paused.txt"
+for lang in ja en; do
+  TZ=UTC shoot "replay_list_$lang" 100 800x600+0+0 --replay-dir "$work/replays" --script "$work/theatre_list.txt" --lang "$lang"
+  check "replay_list_$lang"
+  shoot "replay_paused_$lang" 370 470x600+0+0 --replay-dir "$work/replays" --script "$work/theatre_paused.txt" --lang "$lang"
+  check "replay_paused_$lang"
 done

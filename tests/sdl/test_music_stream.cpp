@@ -143,6 +143,29 @@ TEST_F(MusicStream, LoopJoinsTheEndToTheStartWithoutAGap) {
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t s) { return s == 0; }));
 }
 
+// Started part-way (a replay's music after a seek): the samples from that frame on; a looped play
+// starting past the end wraps round, a single one stays silent.
+TEST_F(MusicStream, APlayStartedPartWayGoesOnFromThatFrame) {
+    const std::vector<int16_t>& ref = *reference;
+    const int frames = static_cast<int>(ref.size()) / 2;
+    for (const int start : {1, 44100 * 7 + 123, frames - 1000}) {
+        SCOPED_TRACE(start);
+        PlayStream(sound, false, start);
+        const std::vector<int16_t> out = Mix(2 * (frames - start) + 2000);
+        EXPECT_FALSE(StreamPlaying(sound));
+        ASSERT_TRUE(std::equal(ref.begin() + 2 * start, ref.end(), out.begin()));
+    }
+    PlayStream(sound, true, frames + 5000);
+    const std::vector<int16_t> wrapped = Mix(20000);
+    EXPECT_TRUE(StreamPlaying(sound));
+    EXPECT_TRUE(std::equal(ref.begin() + 2 * 5000, ref.begin() + 2 * 5000 + 20000, wrapped.begin()));
+    StopStream(sound);
+    PlayStream(sound, false, frames + 5000);
+    const std::vector<int16_t> past = Mix(4000);
+    EXPECT_FALSE(StreamPlaying(sound));
+    EXPECT_TRUE(std::all_of(past.begin(), past.end(), [](int16_t s) { return s == 0; }));
+}
+
 TEST_F(MusicStream, ThreePlaysOverlapAndAFourthRestartsTheOldest) {
     const std::vector<int16_t>& ref = *reference;
     const int volume = 40, gap = 30000, n = 4 * gap;   // quiet enough that the sum never saturates

@@ -25,6 +25,7 @@ struct Asset {
     int freed = 0;
     int playing = 0;
     int playCount = 0;
+    int startMs = 0;
     int volume = 255;
 };
 
@@ -40,6 +41,7 @@ struct Headless {
     int holdLoads = 0;
     int tick = 0;
     int failedSinceWait = 0;
+    bool soundsHeld = false;
     int windowed = 1;
     char keys[256] = {};
 } hl;
@@ -332,17 +334,23 @@ void FreeSound(int handle) {
     if (Asset* a = Find(handle)) a->freed = 1;
 }
 
-void PlaySound(int handle, int mode) {
+void PlaySoundFrom(int handle, int mode, int startMs) {
     Asset* a = Find(handle);
-    if (!a || a->kind != KIND_SOUND || a->state != ASSET_READY) return;
+    if (hl.soundsHeld || !a || a->kind != KIND_SOUND || a->state != ASSET_READY) return;
     a->playCount++;
+    a->startMs = startMs < 0 ? 0 : startMs;
     // Without a device a single play ends at once; a looped one plays until stopped.
     a->playing = mode == PLAY_LOOP;
 }
 
+void PlaySound(int handle, int mode) { PlaySoundFrom(handle, mode, 0); }
+
 void StopSound(int handle) {
+    if (hl.soundsHeld) return;
     if (Asset* a = Find(handle)) a->playing = 0;
 }
+
+void HoldSoundRequests(int on) { hl.soundsHeld = on != 0; }
 
 int IsSoundPlaying(int handle) {
     Asset* a = Find(handle);
@@ -414,6 +422,11 @@ const char* HeadlessImagePath(int handle) {
 int HeadlessSoundPlayCount(int handle) {
     Asset* a = Find(handle);
     return a && a->kind == KIND_SOUND ? a->playCount : -1;
+}
+
+int HeadlessSoundStartMs(int handle) {
+    Asset* a = Find(handle);
+    return a && a->kind == KIND_SOUND ? a->startMs : -1;
 }
 
 int HeadlessSoundVolume(int handle) {

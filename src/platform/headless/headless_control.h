@@ -46,4 +46,6 @@ const char* HeadlessImagePath(int handle);
 
 // How many times a sound was started since start-up; -1 for a bad handle.
 int HeadlessSoundPlayCount(int handle);
+// Where in the sound its last play started (PlaySoundFrom), in milliseconds; -1 for a bad handle.
+int HeadlessSoundStartMs(int handle);
 int HeadlessSoundVolume(int handle);

@@ -34,7 +34,8 @@ struct StreamPlay {
     ByteReader reader;
     bool active = false;
     bool loop = false;
-    bool restart = false;   // seek to the start before the next samples are mixed
+    bool restart = false;   // seek to startFrame before the next samples are mixed
+    int64_t startFrame = 0;
 };
 
 // Fixed-size scratch for one mixing pass, on the audio thread's stack.
@@ -113,7 +114,19 @@ mpg123_handle* OpenDecoder(const StreamSound& sound, ByteReader& reader, std::st
 int DecodePlay(StreamPlay& play, int16_t* pcm, int count) {
     if (play.restart) {
         play.restart = false;
-        if (mpg123_seek(play.decoder, 0, SEEK_SET) < 0) {
+        off_t start = static_cast<off_t>(play.startFrame);
+        if (start > 0) {
+            // mpg123 counts in stereo frames here; a looped play wraps its start round the length.
+            const off_t length = mpg123_length(play.decoder);
+            if (length > 0 && start >= length) {
+                if (!play.loop) {
+                    play.active = false;
+                    return 0;
+                }
+                start %= length;
+            }
+        }
+        if (mpg123_seek(play.decoder, start, SEEK_SET) < 0) {
             play.active = false;
             return 0;
         }
@@ -197,7 +210,7 @@ void FreeStreamSound(StreamSound* sound) {
     delete sound;
 }
 
-void PlayStream(StreamSound* sound, bool loop) {
+void PlayStream(StreamSound* sound, bool loop, int64_t startFrame) {
     int index = -1;
     {
         std::lock_guard<std::mutex> lock(mixer.mutex);
@@ -216,6 +229,7 @@ void PlayStream(StreamSound* sound, bool loop) {
     play.active = true;
     play.loop = loop;
     play.restart = true;
+    play.startFrame = startFrame;
     sound->nextPlay = (index + 1) % STREAM_PLAYS;
 }
 

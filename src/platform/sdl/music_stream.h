@@ -32,8 +32,10 @@ void RegisterStreamSound(StreamSound* sound);
 // Stops its plays, takes it out of the mix and frees it.
 void FreeStreamSound(StreamSound* sound);
 
-// Starts a play from the beginning: a free one of the three, else the oldest is cut off.
-void PlayStream(StreamSound* sound, bool loop);
+// Starts a play startFrame stereo frames into the sound (0: from the beginning; a looped play
+// wraps round, a single one starting past the end stays silent): a free one of the three, else the
+// oldest is cut off.
+void PlayStream(StreamSound* sound, bool loop, int64_t startFrame = 0);
 void StopStream(StreamSound* sound);
 bool StreamPlaying(StreamSound* sound);
 // 0..128 (SDL_mixer's scale); acts on the current plays and every later one.

@@ -192,11 +192,21 @@ void FreeSound(int handle) {
     ReleaseSlot(handle);
 }
 
-void PlaySound(int handle, int mode) {
+namespace {
+bool soundsHeld = false;
+}  // namespace
+
+void HoldSoundRequests(int on) { soundsHeld = on != 0; }
+
+void PlaySound(int handle, int mode) { PlaySoundFrom(handle, mode, 0); }
+
+// A streamed sound starts part-way; a sound decoded whole into a chunk always plays from its start.
+void PlaySoundFrom(int handle, int mode, int startMs) {
+    if (soundsHeld) return;
     SoundRec* slot = ReadySound(handle);
     if (!slot) return;
     if (slot->stream) {
-        PlayStream(slot->stream, mode == PLAY_LOOP);
+        PlayStream(slot->stream, mode == PLAY_LOOP, startMs < 0 ? 0 : static_cast<int64_t>(startMs) * STREAM_RATE / 1000);
         return;
     }
     // A free play of the three, else the oldest one is cut off and restarted.
@@ -226,6 +236,7 @@ void PlaySound(int handle, int mode) {
 }
 
 void StopSound(int handle) {
+    if (soundsHeld) return;
     SoundRec* slot = ReadySound(handle);
     if (!slot) return;
     if (slot->stream) StopStream(slot->stream);

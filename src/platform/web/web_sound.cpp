@@ -119,8 +119,9 @@ EM_JS(void, StopPlays, (int index), {
 
 EM_JS(void, ForgetSound, (int index), { Module.wandfire.sounds[index] = null; });
 
-// Plays a sound: a free play of the three, else the oldest is cut off and starts again.
-EM_JS(void, StartPlay, (int index, int loop), {
+// Plays a sound, from offset seconds on: a free play of the three, else the oldest is cut off and
+// starts again.
+EM_JS(void, StartPlay, (int index, int loop, double offset), {
     const page = Module.wandfire;
     const sound = page.sounds[index];
     if (!sound || !page.audio) return;
@@ -138,7 +139,7 @@ EM_JS(void, StartPlay, (int index, int loop), {
                     sound.buffer = buffer;
                     const wanted = sound.wantedLoop;
                     sound.wantedLoop = -1;
-                    if (wanted >= 0) page.startPlay(sound, wanted);
+                    if (wanted >= 0) page.startPlay(sound, wanted, 0);
                 }, error => {
                     console.warn('wandfire: cannot fetch the music ' + sound.url + ' (' + error + '); it stays silent');
                     sound.wantedLoop = -1;
@@ -148,14 +149,14 @@ EM_JS(void, StartPlay, (int index, int loop), {
         return;
     }
     if (!sound.buffer) return;
-    page.startPlay(sound, loop);
+    page.startPlay(sound, loop, offset);
 });
 
 // The page's own play starter, shared by a first play and a play once a fetched track arrives.
 EM_JS(void, DefineStartPlay, (), {
     const page = Module.wandfire;
     // A free play of the three, else the oldest is cut off and starts again.
-    page.startPlay = (sound, loop) => {
+    page.startPlay = (sound, loop, offset) => {
         let k = sound.plays.indexOf(null);
         if (k < 0) {
             k = sound.next;
@@ -167,7 +168,13 @@ EM_JS(void, DefineStartPlay, (), {
         play.loop = !!loop;
         play.connect(sound.gain);
         play.onended = () => { if (sound.plays[k] === play) sound.plays[k] = null; };
-        play.start();
+        // A looped play starting part-way wraps round; a single one starting past its end stays silent.
+        let at = offset > 0 ? offset : 0;
+        if (at >= play.buffer.duration) {
+            if (!loop) return;
+            at %= play.buffer.duration;
+        }
+        play.start(0, at);
         sound.plays[k] = play;
         sound.next = (k + 1) % 3;
     };
@@ -269,12 +276,22 @@ void FreeSound(int handle) {
     ReleaseSlot(handle);
 }
 
-void PlaySound(int handle, int mode) {
+namespace {
+bool soundsHeld = false;
+}  // namespace
+
+void HoldSoundRequests(int on) { soundsHeld = on != 0; }
+
+void PlaySoundFrom(int handle, int mode, int startMs) {
+    if (soundsHeld) return;
     AssetSlot* slot = LiveSound(handle);
-    if (slot && slot->state == ASSET_READY) StartPlay(slot->sound, mode == PLAY_LOOP);
+    if (slot && slot->state == ASSET_READY) StartPlay(slot->sound, mode == PLAY_LOOP, startMs / 1000.0);
 }
 
+void PlaySound(int handle, int mode) { PlaySoundFrom(handle, mode, 0); }
+
 void StopSound(int handle) {
+    if (soundsHeld) return;
     if (AssetSlot* slot = LiveSound(handle)) StopPlays(slot->sound);
 }
 
