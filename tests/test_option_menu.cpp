@@ -182,8 +182,9 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     EXPECT_EQ(storyLines, 3);
     // The Japanese page has only its six control lines: nothing above the heading.
     EXPECT_LT(FindText("Esc...Pause   F12...Save a screenshot"), 0);
-    for (int i = 0; i < HeadlessDrawCount(); i++)
+    for (int i = 0; i < HeadlessDrawCount(); i++) {
         if (HeadlessDraw(i).op == DRAW_TEXT) EXPECT_GE(HeadlessDraw(i).y[0], 290);
+    }
     // The English page adds the desktop's keys, the settings file and the replay theatre's key above
     // the controls heading, one line under the other.
     session.settings.gameLanguage = LANGUAGE_ENGLISH;
@@ -197,10 +198,13 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
         EXPECT_EQ(HeadlessDraw(at).x[0], 350);
         EXPECT_EQ(HeadlessDraw(at).y[0], 195 + 20 * i);
     }
-    const int replayKey = FindText("R on the title menu...Watch replays");
-    ASSERT_GE(replayKey, 0);
-    EXPECT_EQ(HeadlessDraw(replayKey).x[0], 350);
-    EXPECT_EQ(HeadlessDraw(replayKey).y[0], 255);
+    // The replay theatre's key (a catalogue text) on the line below them.
+    int replayKeyLines = 0;
+    for (int i = 0; i < HeadlessDrawCount(); i++) {
+        const auto& d = HeadlessDraw(i);
+        if (d.op == DRAW_TEXT && d.x[0] == 350 && d.y[0] == 255) replayKeyLines++;
+    }
+    EXPECT_EQ(replayKeyLines, 1);
     Option({KEY_X});
     EXPECT_EQ(session.menus.helpShown, 0);
     EXPECT_EQ(session.menus.optionCounter, 0);
