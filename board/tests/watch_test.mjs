@@ -123,7 +123,7 @@ try {
     {timeout: 120000});
   const given = await page.evaluate(() => ({args: Module.arguments, failed: document.getElementById('status').dataset.failed,
     kept: localStorage.getItem('wandfire.boardName')}));
-  check(!given.failed && given.args.join(' ') === `--data /game --board ${base} --name Ann` && given.kept === 'Ann',
+  check(!given.failed && given.args.join(' ') === `--data /game --replay-dir /save/replays --board ${base} --name Ann` && given.kept === 'Ann',
     `?board=/&name=Ann: the game runs with ${given.args.join(' ')} (name kept: ${given.kept})`);
   await page.goto(`${base}/play/index.html?board=/&name=${'x'.repeat(17)}`, {waitUntil: 'load'});
   await page.waitForFunction(() => document.getElementById('status').dataset.failed, {timeout: 120000}).catch(() => {});
