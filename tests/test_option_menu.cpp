@@ -183,7 +183,9 @@ TEST_F(OptionMenuTest, HelpPageShowsTheControlsAndReturnsToTheList) {
     // The Japanese page has only its six control lines: nothing above the heading.
     EXPECT_LT(FindText("Esc...Pause   F12...Save a screenshot"), 0);
     for (int i = 0; i < HeadlessDrawCount(); i++) {
-        if (HeadlessDraw(i).op == DRAW_TEXT) EXPECT_GE(HeadlessDraw(i).y[0], 290);
+        if (HeadlessDraw(i).op == DRAW_TEXT) {
+            EXPECT_GE(HeadlessDraw(i).y[0], 290);
+        }
     }
     // The English page adds the desktop's keys, the settings file and the replay theatre's key above
     // the controls heading, one line under the other.
