@@ -1,8 +1,9 @@
 // End-to-end test of the browser build: headless Chromium (software WebGL2) loads the page from a
 // local server, the title screen appears (compared loosely with the title's golden image) after at
-// most 6 MB of downloads, key presses start a practice game whose frames keep coming, and high
-// scores kept in the browser's storage survive a reload. The time to the title and the frames per
-// second in play are reported, not checked: they depend on how busy the machine is.
+// most 6 MB of downloads, key presses start a practice game whose frames keep coming, high scores
+// kept in the browser's storage survive a reload, and the replay theatre lists and plays a replay
+// kept there. The time to the title and the frames per second in play are reported, not checked:
+// they depend on how busy the machine is.
 //   node web/e2e_test.mjs <build-web folder> <folder of golden images>
 import fs from 'node:fs';
 import http from 'node:http';
@@ -236,6 +237,24 @@ try {
     wait();
   }));
   check(kept === stored, 'the browser storage still holds the high scores after another reload');
+
+  // The replay theatre over the browser's storage: a replay kept there by an earlier visit is listed
+  // after a reload (R on the title) and plays when chosen (Z), its state hashes reaching the page.
+  const replayBytes = fs.readFileSync(path.join(goldenDir, '..', 'replays', 'stage1.wfr'));
+  await page.evaluate(bytes => new Promise(resolve => {
+    try { FS.mkdir('/save/replays'); } catch (e) {}
+    FS.writeFile('/save/replays/20261215-120000-easy-laser-practice1.wfr', new Uint8Array(bytes));
+    FS.syncfs(false, resolve);
+  }), [...replayBytes]);
+  check(await startGame(page, url), 'the page starts again with a replay in its storage');
+  await waitForLook(page, shot => difference(shot, golden), 90);
+  await waitFrames(page, 60);   // the title's entries take keys a second after it appears
+  await press(page, 'r');
+  await waitFrames(page, 10);
+  await press(page, 'z');
+  const watched = await page.waitForFunction(() => window.wandfireStateHash && window.wandfireStateHash(60) !== null,
+    {timeout: 120000, polling: 250}).then(() => true, () => false);
+  check(watched, 'R on the title lists the replay kept in the browser storage, and Z plays it in the theatre');
   check(errors.length === 0, 'no errors on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
 } catch (error) {
   check(false, 'the test ran to its end: ' + error);
