@@ -12,9 +12,9 @@ import pathlib
 import sys
 
 here = pathlib.Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location('catalogue', here.parent / 'tools' / 'texts' / 'check_catalogue.py')
-catalogue = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(catalogue)
+loader_entry = importlib.util.spec_from_file_location('catalogue', here.parent / 'tools' / 'texts' / 'check_catalogue.py')
+catalogue = importlib.util.module_from_spec(loader_entry)
+loader_entry.loader.exec_module(catalogue)
 
 
 def code_characters(src_dir):

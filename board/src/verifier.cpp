@@ -40,7 +40,7 @@ struct ChildRun {
     std::string stderrText;
 };
 
-struct ChildSpec {
+struct ChildSetup {
     std::vector<std::string> argv;
     std::vector<std::string> env;
     std::string cwd;
@@ -59,20 +59,20 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 }
 
 // Everything between fork and exec is a system call: the board has other threads.
-[[noreturn]] void RunnerSide(const ChildSpec& spec, char* const* argv, char* const* env, pid_t guard) {
+[[noreturn]] void RunnerSide(const ChildSetup& setup, char* const* argv, char* const* env, pid_t guard) {
     if (close_range(3, ~0U, 0) != 0)
         for (int fd = 3; fd < 4096; fd++) close(fd);
     struct rlimit limit;
-    limit.rlim_cur = static_cast<rlim_t>(spec.cpuSeconds);
-    limit.rlim_max = static_cast<rlim_t>(spec.cpuSeconds + 2);
+    limit.rlim_cur = static_cast<rlim_t>(setup.cpuSeconds);
+    limit.rlim_max = static_cast<rlim_t>(setup.cpuSeconds + 2);
     setrlimit(RLIMIT_CPU, &limit);
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(spec.memoryBytes);
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(setup.memoryBytes);
     setrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(spec.fileBytes);
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(setup.fileBytes);
     setrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = limit.rlim_max = 256;
     setrlimit(RLIMIT_NOFILE, &limit);
-    if (spec.dropToNobody && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+    if (setup.dropToNobody && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
         static const char message[] = "cannot become nobody\n";
         (void)!write(2, message, sizeof message - 1);
         _exit(127);
@@ -81,7 +81,7 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != guard) _exit(127);
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    if (chdir(spec.cwd.c_str()) != 0) _exit(127);
+    if (chdir(setup.cwd.c_str()) != 0) _exit(127);
     execve(argv[0], argv, env);
     static const char message[] = "cannot start the runner\n";
     (void)!write(2, message, sizeof message - 1);
@@ -96,7 +96,7 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 // already be gone), and a board killed in that gap left a runner playing on.
 // When the runner ends, the guard ends the same way, so the board sees the runner's own status;
 // the board's wait on the guard counts the CPU time of everything the guard waited for.
-[[noreturn]] void GuardSide(const ChildSpec& spec, char* const* argv, char* const* env, int errFd, int lifeline) {
+[[noreturn]] void GuardSide(const ChildSetup& setup, char* const* argv, char* const* env, int errFd, int lifeline) {
     setsid();
     const int devnull = open("/dev/null", O_RDWR);
     if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(devnull, 1) < 0 || dup2(errFd, 2) < 0 || dup2(lifeline, 3) < 0)
@@ -110,7 +110,7 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const pid_t guard = getpid();
     const pid_t runner = fork();
-    if (runner == 0) RunnerSide(spec, argv, env, guard);
+    if (runner == 0) RunnerSide(setup, argv, env, guard);
     dup2(0, 2);  // only the runner's side holds the error pipe: the board reads it to its end
     if (runner < 0) _exit(127);
     for (;;) {
@@ -128,9 +128,9 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     }
 }
 
-ChildRun RunChild(ChildSpec spec, const std::atomic<bool>* stop) {
+ChildRun RunChild(ChildSetup setup, const std::atomic<bool>* stop) {
     ChildRun run;
-    std::vector<char*> argv = CStrings(spec.argv), env = CStrings(spec.env);
+    std::vector<char*> argv = CStrings(setup.argv), env = CStrings(setup.env);
     int pipeFds[2], lifeline[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         run.stderrText = std::string("pipe: ") + std::strerror(errno);
@@ -144,7 +144,7 @@ ChildRun RunChild(ChildSpec spec, const std::atomic<bool>* stop) {
     }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
-    if (pid == 0) GuardSide(spec, argv.data(), env.data(), pipeFds[1], lifeline[0]);
+    if (pid == 0) GuardSide(setup, argv.data(), env.data(), pipeFds[1], lifeline[0]);
     close(pipeFds[1]);
     close(lifeline[0]);
     if (pid < 0) {
@@ -154,7 +154,7 @@ ChildRun RunChild(ChildSpec spec, const std::atomic<bool>* stop) {
         return run;
     }
     run.started = true;
-    const auto deadline = start + std::chrono::seconds(spec.wallSeconds);
+    const auto deadline = start + std::chrono::seconds(setup.wallSeconds);
     auto killAll = [&] {
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
@@ -248,16 +248,16 @@ VerifyResult Rejected(const std::string& why) {
 }
 
 bool WorkingBwrap(const std::string& bwrap) {
-    ChildSpec spec;
-    spec.argv = {bwrap, "--unshare-all", "--unshare-user", "--die-with-parent", "--ro-bind", "/usr", "/usr",
+    ChildSetup setup;
+    setup.argv = {bwrap, "--unshare-all", "--unshare-user", "--die-with-parent", "--ro-bind", "/usr", "/usr",
                  "--symlink", "usr/bin", "/bin", "--symlink", "usr/lib", "/lib", "--symlink", "usr/lib64", "/lib64",
                  "--", "/usr/bin/true"};
-    spec.cwd = "/";
-    spec.cpuSeconds = 10;
-    spec.wallSeconds = 10;
-    spec.memoryBytes = int64_t(1) << 30;
-    spec.fileBytes = 1 << 20;
-    const ChildRun run = RunChild(spec, nullptr);
+    setup.cwd = "/";
+    setup.cpuSeconds = 10;
+    setup.wallSeconds = 10;
+    setup.memoryBytes = int64_t(1) << 30;
+    setup.fileBytes = 1 << 20;
+    const ChildRun run = RunChild(setup, nullptr);
     return run.started && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
 }
 
@@ -362,16 +362,16 @@ int PrepareVerifier(VerifierConfig& c, std::string& error) {
 std::string RunnerVersion(const std::string& runner, std::string& error) {
     std::error_code ec;
     const fs::path scratch = fs::temp_directory_path(ec);
-    ChildSpec spec;
-    spec.cwd = ec ? "/" : scratch.string();
-    spec.cpuSeconds = 10;
-    spec.wallSeconds = 20;
-    spec.memoryBytes = int64_t(1) << 30;
-    spec.fileBytes = 0;
+    ChildSetup setup;
+    setup.cwd = ec ? "/" : scratch.string();
+    setup.cpuSeconds = 10;
+    setup.wallSeconds = 20;
+    setup.memoryBytes = int64_t(1) << 30;
+    setup.fileBytes = 0;
     // The version goes to stdout, which the child's side sends nowhere: ask for it on stderr.
-    spec.argv = {"/bin/sh", "-c", "exec \"$0\" --version 1>&2", runner};
-    spec.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
-    const ChildRun run = RunChild(spec, nullptr);
+    setup.argv = {"/bin/sh", "-c", "exec \"$0\" --version 1>&2", runner};
+    setup.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
+    const ChildRun run = RunChild(setup, nullptr);
     const std::string line = LastLine(run.stderrText);
     if (!run.started || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0 || line.rfind("wandfire ", 0) != 0) {
         error = "the runner '" + runner + "' did not tell its version (wandfire-headless --version)";
@@ -459,7 +459,7 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
         if (lchown(scratch.c_str(), NOBODY, NOBODY) != 0) return Failed("cannot hand the scratch folder to nobody");
     }
 
-    ChildSpec spec;
+    ChildSetup setup;
     const std::vector<std::string> runnerArgs = {c.runner, "--data", scratch + "/data", "--replay", scratch + "/replay.wfr",
                                                  "--verify", "--dump", scratch + "/dump.json", "--replay-dir",
                                                  scratch + "/replays"};
@@ -467,32 +467,32 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
         // No --new-session: the sandbox stays in the guard's process group, which the guard and the
         // board kill as a whole; the guard's own setsid already left any terminal behind, and the
         // child's descriptors are /dev/null and a pipe.
-        spec.argv = {c.bwrap, "--unshare-all", "--unshare-user", "--uid", std::to_string(NOBODY), "--gid",
+        setup.argv = {c.bwrap, "--unshare-all", "--unshare-user", "--uid", std::to_string(NOBODY), "--gid",
                      std::to_string(NOBODY), "--die-with-parent", "--cap-drop", "ALL"};
-        AddSystemFolders(spec.argv);
-        spec.argv.insert(spec.argv.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--ro-bind", c.runner,
+        AddSystemFolders(setup.argv);
+        setup.argv.insert(setup.argv.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--ro-bind", c.runner,
                                            c.runner, "--ro-bind", c.material, c.material});
-        if (!c.locale.empty()) spec.argv.insert(spec.argv.end(), {"--ro-bind", c.locale, c.locale});
-        spec.argv.insert(spec.argv.end(), {"--bind", scratch, scratch, "--chdir", scratch, "--"});
+        if (!c.locale.empty()) setup.argv.insert(setup.argv.end(), {"--ro-bind", c.locale, c.locale});
+        setup.argv.insert(setup.argv.end(), {"--bind", scratch, scratch, "--chdir", scratch, "--"});
     }
-    spec.argv.insert(spec.argv.end(), runnerArgs.begin(), runnerArgs.end());
-    spec.env = {"HOME=" + scratch + "/home",          "TMPDIR=" + scratch + "/tmp",
+    setup.argv.insert(setup.argv.end(), runnerArgs.begin(), runnerArgs.end());
+    setup.env = {"HOME=" + scratch + "/home",          "TMPDIR=" + scratch + "/tmp",
                 "XDG_DATA_HOME=" + scratch + "/home", "XDG_CONFIG_HOME=" + scratch + "/config",
                 "XDG_CACHE_HOME=" + scratch + "/cache", "XDG_STATE_HOME=" + scratch + "/state",
                 "XDG_RUNTIME_DIR=" + scratch + "/runtime", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-    spec.cwd = scratch;
-    spec.dropToNobody = dropToNobody;
-    spec.cpuSeconds = CpuLimitSeconds(c.limits, claims.frameCount);
-    spec.wallSeconds = WallLimitSeconds(c.limits, claims.frameCount);
-    spec.memoryBytes = c.limits.memoryMb << 20;
-    spec.fileBytes = c.limits.fileMb << 20;
-    const ChildRun run = RunChild(spec, stop);
+    setup.cwd = scratch;
+    setup.dropToNobody = dropToNobody;
+    setup.cpuSeconds = CpuLimitSeconds(c.limits, claims.frameCount);
+    setup.wallSeconds = WallLimitSeconds(c.limits, claims.frameCount);
+    setup.memoryBytes = c.limits.memoryMb << 20;
+    setup.fileBytes = c.limits.fileMb << 20;
+    const ChildRun run = RunChild(setup, stop);
 
     VerifyResult result;
     if (!run.started) result = Failed("cannot start the runner: " + run.stderrText);
     else if (run.stopped) result = Failed("stopped");
     else if (run.wallKilled)
-        result = Failed("no verdict within " + std::to_string(spec.wallSeconds) + " s of wall-clock time");
+        result = Failed("no verdict within " + std::to_string(setup.wallSeconds) + " s of wall-clock time");
     else {
         // Through bubblewrap a child killed by a signal shows as exit 128 + the signal.
         int exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
@@ -502,8 +502,8 @@ VerifyResult VerifyReplay(const VerifierConfig& c, const std::string& bytes, con
             exitCode = -1;
         }
         const std::string desync = LineWith(run.stderrText, "desync at frame ");
-        if (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >= spec.cpuSeconds - 1))
-            result = Rejected("needed more than " + std::to_string(spec.cpuSeconds) + " s of CPU time (the limit for " +
+        if (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >= setup.cpuSeconds - 1))
+            result = Rejected("needed more than " + std::to_string(setup.cpuSeconds) + " s of CPU time (the limit for " +
                               std::to_string(claims.frameCount) + " frames)");
         else if (signal)
             result = Rejected(std::string("the runner crashed playing this replay (") + strsignal(signal) + ")");
