@@ -45,29 +45,30 @@ nlohmann::json DumpPlayer(const Player& p) {
 }  // namespace
 
 std::string DumpGameState(const GameWorld& world, int framesRun, int loadingFrames, int withTexts, int withHash) {
+    const PlayState& p = session.play;
     nlohmann::json j;
     j["frame"] = framesRun;
     j["loadingFrames"] = loadingFrames;
-    j["scene"] = session.play.Scene;
-    j["stageTimer"] = session.play.StageTimer;
-    j["subStep"] = session.play.SubStep;
-    j["currentStage"] = session.play.currentStage;
-    j["practiceStage"] = session.play.practiceStage;
-    j["difficulty"] = session.play.Difficulty;
-    j["loadout"] = session.play.Loadout;
-    j["score"] = session.play.score;
-    j["hiscore"] = {session.play.hiscore[0], session.play.hiscore[1], session.play.hiscore[2]};
+    j["scene"] = p.Scene;
+    j["stageTimer"] = p.StageTimer;
+    j["subStep"] = p.SubStep;
+    j["currentStage"] = p.currentStage;
+    j["practiceStage"] = p.practiceStage;
+    j["difficulty"] = p.Difficulty;
+    j["loadout"] = p.Loadout;
+    j["score"] = p.score;
+    j["hiscore"] = {p.hiscore[0], p.hiscore[1], p.hiscore[2]};
     nlohmann::json best = nlohmann::json::array();
     for (int stage = 1; stage <= 3; stage++)
-        best.push_back({session.play.practiceBest[stage][0], session.play.practiceBest[stage][1], session.play.practiceBest[stage][2]});
+        best.push_back({p.practiceBest[stage][0], p.practiceBest[stage][1], p.practiceBest[stage][2]});
     j["practiceBest"] = best;
-    j["continuesLeft"] = session.play.continuesLeft;
-    j["freezeFlag"] = session.play.freezeFlag;
-    j["extendTimer"] = session.play.extendTimer;
-    j["missCount"] = session.play.missCount;
-    j["bombUses"] = session.play.bombUses;
-    j["subWeaponUses"] = session.play.subWeaponUses;
-    j["playFrameCounter"] = session.play.playFrameCounter;
+    j["continuesLeft"] = p.continuesLeft;
+    j["freezeFlag"] = p.freezeFlag;
+    j["extendTimer"] = p.extendTimer;
+    j["missCount"] = p.missCount;
+    j["bombUses"] = p.bombUses;
+    j["subWeaponUses"] = p.subWeaponUses;
+    j["playFrameCounter"] = p.playFrameCounter;
     j["player"] = DumpPlayer(world.player);
 
     nlohmann::json enemies = nlohmann::json::array();
