@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
+#include "play/trig.h"
 
 // The patterns work directly on the slot. Nothing a pattern does changes the slot's hit points,
 // clock, position or the player's position it was given, so reading them from the slot during a
@@ -18,11 +19,11 @@ inline int BossHp(const BossSlot& slot) { return slot.phaseHp[slot.phase]; }
 inline double Deg(double n) { return n * PI / 180; }
 
 // Direction from the boss to the player, computed afresh where it is used.
-inline double Aim(const BossSlot& slot) { return std::atan2(slot.targetY - slot.y, slot.targetX - slot.x); }
+inline double Aim(const BossSlot& slot) { return Atan2(slot.targetY - slot.y, slot.targetX - slot.x); }
 
 // Direction from the player through the boss, away from the player.
 inline double AwayFromPlayer(const BossSlot& slot) {
-    return std::atan2(slot.y - slot.targetY, slot.x - slot.targetX);
+    return Atan2(slot.y - slot.targetY, slot.x - slot.targetX);
 }
 
 // Frames into a cycle of `period` frames that starts at clock `start`, or -1 before the start.

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "play/fire_helpers.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 // Last boss, first phase: every 200 frames from c = 120, ten curved lasers leave in pairs 40 frames
 // apart from 150 pixels around the boss and circle at speed 2 (even ones clockwise, odd ones
@@ -25,7 +26,7 @@ void AttackPattern13(BossSlot& slot) {
         const int m = i / 2;
         if (p == PAIR_GAP * m) {
             const double a = Deg(RandInt(360));
-            FireCurve(slot, i, slot.x + RING * std::cos(a), slot.y + RING * std::sin(a), a + s * PI * 5 / 6,
+            FireCurve(slot, i, slot.x + RING * Cos(a), slot.y + RING * Sin(a), a + s * PI * 5 / 6,
                       CURVE_WIDTH, CURVE_LENGTH, CURVE_SPRITE);
         } else if (slot.curveAge[i] >= LIFE) {
             slot.curveVx[i] = slot.curveVy[i] = 0;
@@ -36,8 +37,9 @@ void AttackPattern13(BossSlot& slot) {
         if (slot.curveAge[i] < LIFE) {
             double& h = slot.curveAngle[i][0];
             h += s * PI / 720;
-            slot.curveVx[i] = SPEED * std::cos(h);
-            slot.curveVy[i] = SPEED * std::sin(h);
+            const SinCosPair turn = SinCos(h);
+            slot.curveVx[i] = SPEED * turn.cos;
+            slot.curveVy[i] = SPEED * turn.sin;
         }
         const int j = p < 0 ? -1 : EntryDue(p - PAIR_GAP * m, FAN_GAP, FANS);
         if (j < 0) continue;
@@ -109,7 +111,7 @@ void AimedBeam(BossSlot& slot, int p) {
     const double widen = 1 + 0.2 * session.play.Difficulty;
     slot.laserX[BEAM] = slot.x;
     slot.laserY[BEAM] = slot.y;
-    slot.laserAngle[BEAM] = std::atan2(memory[REMEMBERED_Y] - slot.y, memory[REMEMBERED_X] - slot.x);
+    slot.laserAngle[BEAM] = Atan2(memory[REMEMBERED_Y] - slot.y, memory[REMEMBERED_X] - slot.x);
     if (p == 0) {
         PlaceLaser(slot, BEAM, slot.x, slot.y, Aim(slot), 0, BEAM_LENGTH, BEAM_CELL, LASER_WARNING);
         memory[REMEMBERED_X] = slot.targetX;
@@ -144,8 +146,9 @@ void MoveSegment(BossSlot& slot, int g, int m) {
         // Kept: grown while below 300, so it can pass 300 by one step before being set back to 300.
         if (slot.laserLength[segment] < MAX_LENGTH) slot.laserLength[segment] += v;
         else slot.laserLength[segment] = MAX_LENGTH;
-        slot.laserX[segment] -= std::cos(a) * v;
-        slot.laserY[segment] -= std::sin(a) * v;
+        const SinCosPair turn = SinCos(a);
+        slot.laserX[segment] -= turn.cos * v;
+        slot.laserY[segment] -= turn.sin * v;
     } else if (slot.laserState[prev] == LASER_OFF || speed[prev] > 0) {
         if (slot.laserLength[segment] > 0) slot.laserLength[segment] += v;
         else slot.laserState[segment] = LASER_OFF;
@@ -251,7 +254,7 @@ void AttackPattern16(BossSlot& slot) {
         double& alpha = session.bosses.shapeAngles[j][0];
         double& gamma = session.bosses.shapeAngles[j][2];
         // Beta never turns, so its sine and cosine hold for the whole group.
-        const double cb = std::cos(session.bosses.shapeAngles[j][1]), sb = std::sin(session.bosses.shapeAngles[j][1]);
+        const double cb = Cos(session.bosses.shapeAngles[j][1]), sb = Sin(session.bosses.shapeAngles[j][1]);
         for (int l = 0; l < POINTS; l++) {
             const int k = POINTS * j + l;
             const double px = shape[3 * l], py = shape[3 * l + 1], pz = shape[3 * l + 2];
@@ -261,8 +264,8 @@ void AttackPattern16(BossSlot& slot) {
                 slot.bulletY[k] = slot.y + (c - s) * GROW * py;
             }
             if (c > s + GROW_FRAMES) {
-                const double ca = std::cos(alpha), sa = std::sin(alpha);
-                const double cg = std::cos(gamma), sg = std::sin(gamma);
+                const double ca = Cos(alpha), sa = Sin(alpha);
+                const double cg = Cos(gamma), sg = Sin(gamma);
                 slot.bulletX[k] =
                     slot.x + SIZE * (ca * cg * px + (-sb * sg - sa * cb * cg) * py + (sa * sb * cg - cb * sg) * pz);
                 slot.bulletY[k] = slot.y + SIZE * (cb * ca * py + sa * px - sb * ca * pz);

@@ -5,6 +5,7 @@
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 
 // Stage 1 mid-boss: two waves per 240-frame cycle from c = 65, each of D + 1 rings of 18 bullets that
@@ -56,11 +57,12 @@ void AttackPattern2(BossSlot& slot) {
             double* record = memory + RECORD * i;
             record[0] = slot.x;
             record[1] = slot.y;
-            record[2] = slot.x + r1 * std::cos(a);
-            record[3] = slot.y + r2 * std::sin(a);
-            record[4] = slot.targetX + r3 * std::cos(a);
-            record[5] = slot.targetY + r4 * std::sin(a);
-            FireCurve(slot, i, record[0], record[1], std::atan2(record[3] - record[1], record[2] - record[0]), WIDTH,
+            const SinCosPair turn = SinCos(a);
+            record[2] = slot.x + r1 * turn.cos;
+            record[3] = slot.y + r2 * turn.sin;
+            record[4] = slot.targetX + r3 * turn.cos;
+            record[5] = slot.targetY + r4 * turn.sin;
+            FireCurve(slot, i, record[0], record[1], Atan2(record[3] - record[1], record[2] - record[0]), WIDTH,
                       LENGTH, i % 3);
         }
     }
@@ -85,8 +87,9 @@ void AttackPattern3(BossSlot& slot) {
     const double firstX = 1.2 + 0.1 * d, firstY = 1.5 + 0.1 * d, second = 1.1 + 0.3 * d;
     for (int k = 0; k < 2 * PAIRS; k++) {
         const double a = slot.bulletAngle[k] += CURL;
-        slot.bulletVx[k] = std::cos(a) * (k < PAIRS ? firstX : second);
-        slot.bulletVy[k] = std::sin(a) * (k < PAIRS ? firstY : second);
+        const SinCosPair turn = SinCos(a);
+        slot.bulletVx[k] = turn.cos * (k < PAIRS ? firstX : second);
+        slot.bulletVy[k] = turn.sin * (k < PAIRS ? firstY : second);
     }
 }
 
@@ -103,7 +106,7 @@ void AttackPattern4(BossSlot& slot) {
     if (BossHp(slot) > 0 && n >= 0) FireBullet(slot, n, Deg(RandInt(360)), SPEED, 48 + n % 3, 5);
     const double aim = Aim(slot);
     const double pull = 0.002 + 0.0005 * d;
-    const double ax = std::cos(aim) * pull, ay = std::sin(aim) * pull;
+    const double ax = Cos(aim) * pull, ay = Sin(aim) * pull;
     for (int k = 0; k < BULLETS; k++) {
         slot.bulletAx[k] = ax;
         slot.bulletAy[k] = ay;

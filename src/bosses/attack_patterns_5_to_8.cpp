@@ -5,6 +5,7 @@
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 // Stage 2 mid-boss, first phase: every 12 frames of a 600-frame cycle from c = 120, three bullets from
 // the top corners and the top centre, falling under a gravity that grows with the level.
@@ -26,7 +27,7 @@ void AttackPattern5(BossSlot& slot) {
     for (int k = 0; k < BULLETS; k++) {
         if (slot.bulletLive[k] != 1) continue;
         slot.bulletVy[k] += gravity;
-        slot.bulletAngle[k] = std::atan2(slot.bulletVy[k], slot.bulletVx[k]);
+        slot.bulletAngle[k] = Atan2(slot.bulletVy[k], slot.bulletVx[k]);
     }
 }
 
@@ -81,13 +82,14 @@ void AttackPattern7(BossSlot& slot) {
         double h = slot.curveAngle[i][0];
         while (h > PI) h -= TWO_PI;
         while (h < -PI) h += TWO_PI;
-        const double e = h - std::atan2(slot.targetY - slot.curveY[i][0], slot.targetX - slot.curveX[i][0]);
+        const double e = h - Atan2(slot.targetY - slot.curveY[i][0], slot.targetX - slot.curveX[i][0]);
         const double g = i * PI / 10800;
         h = TurnTowardPlayer(h, e, g + FAST, g + SLOW);
         slot.curveAngle[i][0] = h;
         const double speed = 1.2 + 0.1 * d + 0.01 * i;
-        slot.curveVx[i] = std::cos(h) * speed;
-        slot.curveVy[i] = std::sin(h) * speed;
+        const SinCosPair turn = SinCos(h);
+        slot.curveVx[i] = turn.cos * speed;
+        slot.curveVy[i] = turn.sin * speed;
     }
 }
 
@@ -128,7 +130,7 @@ void AttackPattern8(BossSlot& slot) {
         if (slot.bulletLive[k] == 1) slot.bulletVy[k] += GRAVITY;
         else slot.bulletVy[k] = 0;
         if (alive && slot.bulletY[k] > FLOOR && slot.laserState[k] == LASER_OFF) LandBomb(slot, k, d);
-        slot.curveVx[k] = std::cos(slot.curveAge[k] * PI / 30) * (d + 3);
+        slot.curveVx[k] = Cos(slot.curveAge[k] * PI / 30) * (d + 3);
         slot.curveVy[k] = -3;
         if (slot.laserLength[k] < PILLAR) {
             slot.laserLength[k] += GROWTH;

@@ -5,6 +5,7 @@
 #include "bosses/attack_helpers.h"
 #include "bosses/attack_patterns.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -69,15 +70,16 @@ void AttackPattern10(BossSlot& slot) {
     if (c == LASERS_AT && alive) {
         for (int i = 0; i < LASERS; i++) {
             const double a = i * PI / 6;
-            PlaceLaser(slot, i, CENTRE_X + ORBIT * std::cos(a), CENTRE_Y + ORBIT * std::sin(a), a, LASER_WIDTH,
+            PlaceLaser(slot, i, CENTRE_X + ORBIT * Cos(a), CENTRE_Y + ORBIT * Sin(a), a, LASER_WIDTH,
                        LASER_LENGTH, i % 2 == 0 ? EVEN_CELL : ODD_CELL, LASER_WARNING);
         }
     }
     if (c >= LASERS_AT) {
         for (int i = 0; i < LASERS; i++) {
             slot.laserAngle[i] += i % 2 == 0 ? TURN : -TURN;
-            slot.laserX[i] = CENTRE_X + ORBIT * std::cos(slot.laserAngle[i]);
-            slot.laserY[i] = CENTRE_Y + ORBIT * std::sin(slot.laserAngle[i]);
+            const SinCosPair turn = SinCos(slot.laserAngle[i]);
+            slot.laserX[i] = CENTRE_X + ORBIT * turn.cos;
+            slot.laserY[i] = CENTRE_Y + ORBIT * turn.sin;
         }
     }
     if (c == BEAMS_AT && alive)
@@ -86,7 +88,7 @@ void AttackPattern10(BossSlot& slot) {
     if (k >= 0 && alive) {
         const double a = Deg(RandInt(360));
         const double r = RING + RandInt(RING_SPREAD);
-        FireBulletAt(slot, k, CENTRE_X + r * std::cos(a), CENTRE_Y + r * std::sin(a), a + 1.570796, SPEED, SPRITE,
+        FireBulletAt(slot, k, CENTRE_X + r * Cos(a), CENTRE_Y + r * Sin(a), a + 1.570796, SPEED, SPRITE,
                      RADIUS);
     }
     for (int n = 0; n < ENTRIES; n++) {
@@ -100,10 +102,11 @@ void AttackPattern10(BossSlot& slot) {
             continue;
         }
         const double g = (PULL / d2) * PULL_SCALE;
-        const double b = std::atan2(dy, dx);
-        slot.bulletVx[n] += std::cos(b) * g;
-        slot.bulletVy[n] += std::sin(b) * g;
-        slot.bulletAngle[n] = std::atan2(slot.bulletVy[n], slot.bulletVx[n]);
+        const double b = Atan2(dy, dx);
+        const SinCosPair turn = SinCos(b);
+        slot.bulletVx[n] += turn.cos * g;
+        slot.bulletVy[n] += turn.sin * g;
+        slot.bulletAngle[n] = Atan2(slot.bulletVy[n], slot.bulletVx[n]);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "play/field_text.h"
 #include "play/play_state.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ void DrawBossGauge(const BossSlot& slot) {
     for (int i = 0; i < n; i++) {
         const double a1 = BoundaryAngle(i + 1), a0 = BoundaryAngle(i);
         SetBlendMode(BLEND_ADD, RING_STRENGTH);
-        DrawImageQuad(static_cast<int>(x + OUTER_RADIUS * std::cos(a1)), static_cast<int>(y + OUTER_RADIUS * std::sin(a1)),
-                      static_cast<int>(x + OUTER_RADIUS * std::cos(a0)), static_cast<int>(y + OUTER_RADIUS * std::sin(a0)),
-                      static_cast<int>(x + INNER_RADIUS * std::cos(a0)), static_cast<int>(y + INNER_RADIUS * std::sin(a0)),
-                      static_cast<int>(x + INNER_RADIUS * std::cos(a1)), static_cast<int>(y + INNER_RADIUS * std::sin(a1)),
+        DrawImageQuad(static_cast<int>(x + OUTER_RADIUS * Cos(a1)), static_cast<int>(y + OUTER_RADIUS * Sin(a1)),
+                      static_cast<int>(x + OUTER_RADIUS * Cos(a0)), static_cast<int>(y + OUTER_RADIUS * Sin(a0)),
+                      static_cast<int>(x + INNER_RADIUS * Cos(a0)), static_cast<int>(y + INNER_RADIUS * Sin(a0)),
+                      static_cast<int>(x + INNER_RADIUS * Cos(a1)), static_cast<int>(y + INNER_RADIUS * Sin(a1)),
                       bossAssets.gaugeImage, 1);
         SetBlendMode(BLEND_NONE, 0);
     }

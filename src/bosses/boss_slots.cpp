@@ -9,6 +9,7 @@
 #include "play/body_motion.h"
 #include "play/fire_helpers.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void Wander(MotionState& m) {
 void GoToCentre(MotionState& m) {
     const double dx = 235 - m.x;
     const double dy = 300 - m.y;
-    m.heading = std::atan2(dy, dx);
+    m.heading = Atan2(dy, dx);
     if (dx * dx + dy * dy > 25) {
         StepAlongHeading(m, 0.5);
     } else {

@@ -6,14 +6,16 @@
 #include "play/body_motion.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
+#include "play/trig.h"
 
 namespace {
 
 void Advance(MotionState& m, double speed) { StepAlongHeading(m, speed); }
 
 void Withdraw(MotionState& m, double speed) {
-    m.x -= speed * std::cos(m.heading);
-    m.y -= speed * std::sin(m.heading);
+    const SinCosPair turn = SinCos(m.heading);
+    m.x -= speed * turn.cos;
+    m.y -= speed * turn.sin;
 }
 
 // Flies in while a < inUntil, holds, and backs out the way it came while a > outAfter.
@@ -29,9 +31,10 @@ void EnterAndSway(MotionState& m) {
     if (a < 80) {
         Advance(m, 0.3);
     } else if (a > 80) {
-        double c = std::cos((a - 80) * PI / 135);
-        m.x += 0.4 * std::cos(h + HALF_PI) * c + 0.3 * std::cos(h);
-        m.y += 0.4 * std::sin(h + HALF_PI) * c + 0.3 * std::sin(h);
+        double c = Cos((a - 80) * PI / 135);
+        const SinCosPair turn = SinCos(h + HALF_PI);
+        m.x += 0.4 * turn.cos * c + 0.3 * Cos(h);
+        m.y += 0.4 * turn.sin * c + 0.3 * Sin(h);
     }
 }
 

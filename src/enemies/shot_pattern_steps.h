@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "enemies/enemy_slot.h"
+#include "play/trig.h"
 
 struct PatternStep {
     int d;          // Difficulty: 0 EASY, 1 NORMAL, 2 DIFFICULT
@@ -14,7 +15,7 @@ struct PatternStep {
 };
 
 // Direction from the enemy to the player, computed afresh where it is used.
-inline double Aim(const EnemySlot& slot) { return std::atan2(slot.targetY - slot.y, slot.targetX - slot.x); }
+inline double Aim(const EnemySlot& slot) { return Atan2(slot.targetY - slot.y, slot.targetX - slot.x); }
 
 void AimedFans(EnemySlot& slot, const PatternStep& p);             // 1
 void SweepingStream(EnemySlot& slot, const PatternStep& p);        // 2

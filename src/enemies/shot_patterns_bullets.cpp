@@ -8,6 +8,7 @@
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 void AimedFans(EnemySlot& slot, const PatternStep& p) {
     if (!p.canFire || p.age != 60) return;
@@ -43,7 +44,7 @@ void UpwardSpray(EnemySlot& slot, const PatternStep& p) {
             for (int i = 0; i < 2 * m; i++) {
                 const int k = 4 * m * w + i;
                 slot.bulletVy[k] += 0.002 + 0.0015 * p.d;
-                slot.bulletAngle[k] = std::atan2(slot.bulletVy[k], slot.bulletVx[k]);
+                slot.bulletAngle[k] = Atan2(slot.bulletVy[k], slot.bulletVx[k]);
             }
         }
     }

@@ -3,12 +3,14 @@
 #include "enemies/shot_pattern_steps.h"
 #include "play/fire_helpers.h"
 #include "play/play_state.h"
+#include "play/trig.h"
 
 namespace {
 
 void FlyLaser(EnemySlot& slot, int k, double speed) {
-    slot.laserX[k] += speed * std::cos(slot.laserAngle[k]);
-    slot.laserY[k] += speed * std::sin(slot.laserAngle[k]);
+    const SinCosPair turn = SinCos(slot.laserAngle[k]);
+    slot.laserX[k] += speed * turn.cos;
+    slot.laserY[k] += speed * turn.sin;
 }
 
 // Writes memory record `index` (start, bend, end) and fires curve `index` from the enemy toward the bend.
@@ -17,11 +19,12 @@ void FireHomingCurve(EnemySlot& slot, int index, double bendDistance, double ben
     double* record = slot.shotContext.patternMemory + 6 * index;
     record[0] = slot.x;
     record[1] = slot.y;
-    record[2] = record[0] + bendDistance * std::cos(bendAngle);
-    record[3] = record[1] + bendDistance * std::sin(bendAngle);
+    const SinCosPair turn = SinCos(bendAngle);
+    record[2] = record[0] + bendDistance * turn.cos;
+    record[3] = record[1] + bendDistance * turn.sin;
     record[4] = endX;
     record[5] = endY;
-    FireCurve(slot, index, slot.x, slot.y, std::atan2(record[3] - record[1], record[2] - record[0]), 10, 150, column);
+    FireCurve(slot, index, slot.x, slot.y, Atan2(record[3] - record[1], record[2] - record[0]), 10, 150, column);
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ void AimedLancePairs(EnemySlot& slot, const PatternStep& p) {
             if (p.canFire && p.age == t) {
                 const double aim = Aim(slot);
                 const double c = aim + 1.570796 + side * PI;
-                PlaceLaser(slot, k, slot.x + 10 * std::cos(c), slot.y + 10 * std::sin(c), aim, 10, 0, 0, LASER_BEAM);
+                PlaceLaser(slot, k, slot.x + 10 * Cos(c), slot.y + 10 * Sin(c), aim, 10, 0, 0, LASER_BEAM);
             }
             if (p.alive && p.age > t && p.age <= t + 15) slot.laserLength[k] += v;
             // The lances never switch off; they fly on past the edge.
@@ -94,13 +97,14 @@ void HomingCurvesFour(EnemySlot& slot, const PatternStep& p) {
 void HomingCurvesTwelve(EnemySlot& slot, const PatternStep& p) {
     if (p.canFire && p.age == 100) {
         // Groups 1 and 2 aim 200 pixels to either side of the player, seen from the enemy.
-        const double u = std::atan2(slot.y - slot.targetY, slot.x - slot.targetX);
+        const double u = Atan2(slot.y - slot.targetY, slot.x - slot.targetX);
         for (int group = 0; group <= 2; group++) {
             double endX = slot.targetX, endY = slot.targetY;
             if (group != 0) {
                 const double side = group == 1 ? u + 0.785398 : u - 0.785398;
-                endX = slot.targetX + 200 * std::cos(side);
-                endY = slot.targetY + 200 * std::sin(side);
+                const SinCosPair turn = SinCos(side);
+                endX = slot.targetX + 200 * turn.cos;
+                endY = slot.targetY + 200 * turn.sin;
             }
             for (int k = 0; k <= 3; k++)
                 FireHomingCurve(slot, 4 * group + k, 200, k * PI * 0.5 + 0.785398, endX, endY, 5);

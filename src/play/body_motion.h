@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "play/fire_helpers.h"
+#include "play/trig.h"
 
 template <typename Slot>
 inline MotionState& BeginMotion(Slot& slot, int age) {
@@ -16,8 +17,9 @@ inline MotionState& BeginMotion(Slot& slot, int age) {
 }
 
 inline void StepAlongHeading(MotionState& m, double speed) {
-    m.x += speed * std::cos(m.heading);
-    m.y += speed * std::sin(m.heading);
+    const SinCosPair turn = SinCos(m.heading);
+    m.x += speed * turn.cos;
+    m.y += speed * turn.sin;
 }
 
 // Writes the moved copy back and marks the body active; outside the field it is gone (state 0,

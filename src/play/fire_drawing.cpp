@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "play/play_state.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ struct Edge {
 };
 
 Edge EdgeAt(double px, double py, double a, double w) {
-    return {px + w * std::cos(a - HALF_PI), py + w * std::sin(a - HALF_PI), px + w * std::cos(a + HALF_PI),
-            py + w * std::sin(a + HALF_PI)};
+    const SinCosPair minus = SinCos(a - HALF_PI), plus = SinCos(a + HALF_PI);
+    return {px + w * minus.cos, py + w * minus.sin, px + w * plus.cos, py + w * plus.sin};
 }
 
 }  // namespace
@@ -44,11 +45,13 @@ void DrawLasers(const Slot& slot, const int* laserCells, int strength) {
     for (int k = 0; k < count; k++) {
         if (slot.laserState[k] == LASER_OFF) continue;
         const double ox = slot.laserX[k], oy = slot.laserY[k], a = slot.laserAngle[k];
-        const double ex = ox + slot.laserLength[k] * std::cos(a);
-        const double ey = oy + slot.laserLength[k] * std::sin(a);
+        const SinCosPair along = SinCos(a);
+        const double ex = ox + slot.laserLength[k] * along.cos;
+        const double ey = oy + slot.laserLength[k] * along.sin;
         if (slot.laserState[k] == LASER_BEAM) {
             const double half = slot.laserWidth[k] / 2;
-            const double px = half * std::cos(a + HALF_PI), py = half * std::sin(a + HALF_PI);
+            const SinCosPair across = SinCos(a + HALF_PI);
+            const double px = half * across.cos, py = half * across.sin;
             SetBlendMode(BLEND_ADD, strength);
             DrawImageQuad(static_cast<int>(ox + px), static_cast<int>(oy + py), static_cast<int>(ox - px),
                           static_cast<int>(oy - py), static_cast<int>(ex - px), static_cast<int>(ey - py),
@@ -70,8 +73,8 @@ void DrawCurves(const Slot& slot, const int* laserSlices, int strength) {
         Edge nearEdge = EdgeAt(slot.curveX[c][0], slot.curveY[c][0], slot.curveAngle[c][0], w);
         for (int j = 0; j < CURVE_POINTS; j++) {
             const double a = slot.curveAngle[c][j];
-            const Edge farEdge = EdgeAt(slot.curveX[c][j] + back * std::cos(a + PI),
-                                        slot.curveY[c][j] + back * std::sin(a + PI), a, w);
+            const SinCosPair behind = SinCos(a + PI);
+            const Edge farEdge = EdgeAt(slot.curveX[c][j] + back * behind.cos, slot.curveY[c][j] + back * behind.sin, a, w);
             SetBlendMode(BLEND_ADD, strength);
             DrawImageQuad(static_cast<int>(nearEdge.minusX), static_cast<int>(nearEdge.minusY),
                           static_cast<int>(nearEdge.plusX), static_cast<int>(nearEdge.plusY),

@@ -1,5 +1,6 @@
 // Clearing and moving what enemies and bosses fire, and the Bézier velocity of homing curves.
 #include "play/fire_helpers.h"
+#include "play/trig.h"
 
 #include <cstring>
 #include <type_traits>
@@ -69,14 +70,14 @@ void MoveBulletsAndCurves(Slot& slot) {
             if constexpr (std::is_same_v<Slot, BossSlot>) {
                 px[0] += slot.curveVx[c];
                 py[0] += slot.curveVy[c];
-                pa[0] = std::atan2(slot.curveVy[c], slot.curveVx[c]);
+                pa[0] = Atan2(slot.curveVy[c], slot.curveVx[c]);
             }
             continue;
         }
         double oldX = px[0], oldY = py[0], oldA = pa[0];
         px[0] += slot.curveVx[c];
         py[0] += slot.curveVy[c];
-        pa[0] = std::atan2(slot.curveVy[c], slot.curveVx[c]);
+        pa[0] = Atan2(slot.curveVy[c], slot.curveVx[c]);
         // The tail follows like a snake: each point lagging more than two segments behind its
         // predecessor jumps into the predecessor's old place; the first one close enough stops the cascade.
         double step = slot.curveLength[c] * 2 / 50;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "play/slot_records.h"
+#include "play/trig.h"
 
 // Bounds of play: a body stays while -20 <= x <= 490 and -20 <= y <= 620 (edges inclusive);
 // a bullet stays while strictly inside the same box.
@@ -24,8 +25,9 @@ inline void FireBulletAt(Slot& slot, int k, double x, double y, double angle, do
     slot.bulletLive[k] = 1;
     slot.bulletX[k] = x;
     slot.bulletY[k] = y;
-    slot.bulletVx[k] = speed * std::cos(angle);
-    slot.bulletVy[k] = speed * std::sin(angle);
+    const SinCosPair turn = SinCos(angle);
+    slot.bulletVx[k] = speed * turn.cos;
+    slot.bulletVy[k] = speed * turn.sin;
     slot.bulletAx[k] = 0;
     slot.bulletAy[k] = 0;
     slot.bulletAngle[k] = angle;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "play/play_state.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ Corner CornerAt(double x, double y) { return Corner{static_cast<int>(x), static_
 
 // Signed distance of (px, py) from the line through (mx, my) with slope tan(angle).
 double SignedDistance(double px, double py, int mx, int my, double angle) {
-    double t = std::tan(angle);
+    double t = Tan(angle);
     return ((px - mx) * t - py + my) / std::sqrt(t * t + 1.0);
 }
 
@@ -25,10 +26,11 @@ double SignedDistance(double px, double py, int mx, int my, double angle) {
 int BeamTest(const Beam& beam, double x, double y, int radius) {
     double half = beam.width / 2.0;
     double a = beam.angle;
-    double leftX = half * std::cos(a + HALF_PI), leftY = half * std::sin(a + HALF_PI);
-    double rightX = half * std::cos(a - HALF_PI), rightY = half * std::sin(a - HALF_PI);
-    double endX = beam.startX + beam.length * std::cos(a);
-    double endY = beam.startY + beam.length * std::sin(a);
+    double leftX = half * Cos(a + HALF_PI), leftY = half * Sin(a + HALF_PI);
+    double rightX = half * Cos(a - HALF_PI), rightY = half * Sin(a - HALF_PI);
+    const SinCosPair turn = SinCos(a);
+    double endX = beam.startX + beam.length * turn.cos;
+    double endY = beam.startY + beam.length * turn.sin;
     Corner corners[4] = {
         CornerAt(beam.startX + leftX, beam.startY + leftY),
         CornerAt(beam.startX + rightX, beam.startY + rightY),

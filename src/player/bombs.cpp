@@ -6,6 +6,7 @@
 #include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Point {
 };
 
 Point Along(Point from, double distance, double angle) {
-    return Point{from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
+    return Point{from.x + distance * Cos(angle), from.y + distance * Sin(angle)};
 }
 
 void DrawQuad(Point tl, Point tr, Point br, Point bl, int handle) {
@@ -42,7 +43,7 @@ void StartBomb(Player& p) {
     p.bombActive = 1;
     p.bombX = p.x;
     p.bombY = p.y;
-    p.bombAngle = std::atan2(FIELD_CENTRE_Y - p.y, FIELD_CENTRE_X - p.x);
+    p.bombAngle = Atan2(FIELD_CENTRE_Y - p.y, FIELD_CENTRE_X - p.x);
     p.bombs -= 1;
     p.invulnTimer = frames;
     p.bombTimer = frames;
@@ -55,8 +56,9 @@ void UpdateCrescent(Player& p, int t) {
     if (t >= 250) {
         p.bombWidth = (300 - t) * 400 / 50;  // grows in place for 50 frames
     } else {
-        p.bombX += std::cos(p.bombAngle) * CRESCENT_SPEED;
-        p.bombY += std::sin(p.bombAngle) * CRESCENT_SPEED;
+        const SinCosPair turn = SinCos(p.bombAngle);
+        p.bombX += turn.cos * CRESCENT_SPEED;
+        p.bombY += turn.sin * CRESCENT_SPEED;
     }
     Point b{p.bombX, p.bombY};
     double a = p.bombAngle, w = p.bombWidth;

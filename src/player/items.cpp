@@ -7,6 +7,7 @@
 #include "enemies/enemy_assets.h"
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -68,9 +69,10 @@ void UpdateItemPickup(GameWorld& world) {
         double dx = p.x - item.x, dy = p.y - item.y;
         double squared = dx * dx + dy * dy;
         if (squared <= ATTRACT_SQUARED || p.bombActive == 1) {
-            double h = std::atan2(dy, dx);
-            item.vx = std::cos(h) * ATTRACT_SPEED;
-            item.vy = std::sin(h) * ATTRACT_SPEED;
+            double h = Atan2(dy, dx);
+            const SinCosPair turn = SinCos(h);
+            item.vx = turn.cos * ATTRACT_SPEED;
+            item.vy = turn.sin * ATTRACT_SPEED;
         }
         if (squared <= COLLECT_SQUARED) {
             RemoveItem(item);

@@ -6,6 +6,7 @@
 #include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -45,14 +46,15 @@ void FireVolley(Player& p) {
 
 void MoveBlades(Player& p) {
     // Blades of a stream share a few headings: the step is recomputed only when the heading changes.
-    double lastAngle = 0.0, stepX = BLADE_SPEED * std::cos(0.0), stepY = 0.0;
+    double lastAngle = 0.0, stepX = BLADE_SPEED * Cos(0.0), stepY = 0.0;
     for (int i = 0; i < SWORD_STREAMS; i++) {
         for (int k = 0; k < SHOTS_PER_STREAM; k++) {
             if (!p.shotLive[i][k]) continue;
             if (p.shotAngle[i][k] != lastAngle) {
                 lastAngle = p.shotAngle[i][k];
-                stepX = std::cos(lastAngle) * BLADE_SPEED;
-                stepY = std::sin(lastAngle) * BLADE_SPEED;
+                const SinCosPair turn = SinCos(lastAngle);
+                stepX = turn.cos * BLADE_SPEED;
+                stepY = turn.sin * BLADE_SPEED;
             }
             p.shotX[i][k] += stepX;
             p.shotY[i][k] += stepY;
@@ -85,9 +87,9 @@ void UpdateLaser(Player& p) {
 }
 
 void DrawBeam(double sx, double sy, double h) {
-    double x1 = sx + BEAM_HALF_WIDTH * std::cos(h + HALF_PI), y1 = sy + BEAM_HALF_WIDTH * std::sin(h + HALF_PI);
-    double x2 = sx + BEAM_HALF_WIDTH * std::cos(h - HALF_PI), y2 = sy + BEAM_HALF_WIDTH * std::sin(h - HALF_PI);
-    double ax = BEAM_LENGTH * std::cos(h), ay = BEAM_LENGTH * std::sin(h);
+    double x1 = sx + BEAM_HALF_WIDTH * Cos(h + HALF_PI), y1 = sy + BEAM_HALF_WIDTH * Sin(h + HALF_PI);
+    double x2 = sx + BEAM_HALF_WIDTH * Cos(h - HALF_PI), y2 = sy + BEAM_HALF_WIDTH * Sin(h - HALF_PI);
+    double ax = BEAM_LENGTH * Cos(h), ay = BEAM_LENGTH * Sin(h);
     SetBlendMode(BLEND_ALPHA, 200);
     DrawImageQuad(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2),
                   static_cast<int>(x2 + ax), static_cast<int>(y2 + ay), static_cast<int>(x1 + ax),

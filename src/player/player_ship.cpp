@@ -6,6 +6,7 @@
 #include "play/game_session.h"
 #include "player/player.h"
 #include "player/player_assets.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -149,8 +150,9 @@ void MovePlayer(Player& p) {
 void HitPlayer(Player& p, double direction) {
     if (session.settings.shipNeverHit || p.invulnTimer > 0 || p.deathTimer > 0) return;
     p.deathTimer = GRACE_SUB_STEPS;
-    p.driftX = std::cos(direction) * DRIFT_SPEED;
-    p.driftY = std::sin(direction) * DRIFT_SPEED;
+    const SinCosPair turn = SinCos(direction);
+    p.driftX = turn.cos * DRIFT_SPEED;
+    p.driftY = turn.sin * DRIFT_SPEED;
     StartHitEffect(p);
     PlaySound(playerAssets.destroySound, PLAY_ONCE);
 }

@@ -6,6 +6,7 @@
 #include "player/collision.h"
 #include "player/player.h"
 #include "player/weapon_geometry.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ namespace {
 template <typename Slot, int BULLETS, int LASERS, int CURVES, typename Cancel>
 void SlotAgainstShip(Player& p, Slot& slot, Cancel cancel) {
     if (slot.state == 1 && CirclesTouch(p.x, p.y, p.hitRadius, slot.x, slot.y, slot.radius))
-        HitPlayer(p, std::atan2(p.y - slot.y, p.x - slot.x));
+        HitPlayer(p, Atan2(p.y - slot.y, p.x - slot.x));
 
     for (int i = 0; i < BULLETS; i++) {
         if (slot.bulletLive[i] != 1) continue;  // parked boss bullets (2) are harmless
         double bx = slot.bulletX[i], by = slot.bulletY[i];
         if (!CirclesTouch(p.x, p.y, p.hitRadius, bx, by, slot.bulletRadius[i])) continue;
-        HitPlayer(p, std::atan2(p.y - by, p.x - bx));
+        HitPlayer(p, Atan2(p.y - by, p.x - bx));
         cancel(i);  // also when the grace window already runs and HitPlayer ignores the hit
     }
 
@@ -47,8 +48,8 @@ void SlotAgainstShip(Player& p, Slot& slot, Cancel cancel) {
 }  // namespace
 
 double LaserKnockBack(double angle, double fromX, double fromY, double shipX, double shipY) {
-    double phi = std::atan2(shipY - fromY, shipX - fromX);
-    return std::sin(angle - phi) > 0 ? angle - HALF_PI : angle + HALF_PI;
+    double phi = Atan2(shipY - fromY, shipX - fromX);
+    return Sin(angle - phi) > 0 ? angle - HALF_PI : angle + HALF_PI;
 }
 
 void ShipHitsFromEnemy(GameWorld& world, int enemy) {

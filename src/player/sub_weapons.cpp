@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "player/player_assets.h"
 #include "player/weapon_geometry.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void Deploy(Player& p) {
 
 // Heading from (x, y) towards deployment d's target, or straight up without one.
 double HomingHeading(const Player& p, int d, double x, double y) {
-    if (p.homingDist[d] < TARGET_RANGE) return std::atan2(p.homingY[d] - y, p.homingX[d] - x);
+    if (p.homingDist[d] < TARGET_RANGE) return Atan2(p.homingY[d] - y, p.homingX[d] - x);
     return -HALF_PI;
 }
 
@@ -53,8 +54,9 @@ void UpdateKnives(Player& p, int d) {
         if (!p.subLive[d][k]) continue;
         double a = HomingHeading(p, d, p.subX[d][k], p.subY[d][k]);
         p.subAngle[d][k] = a;
-        p.subX[d][k] += std::cos(a) * KNIFE_SPEED;
-        p.subY[d][k] += std::sin(a) * KNIFE_SPEED;
+        const SinCosPair turn = SinCos(a);
+        p.subX[d][k] += turn.cos * KNIFE_SPEED;
+        p.subY[d][k] += turn.sin * KNIFE_SPEED;
         if (ShotOffField(p.subX[d][k], p.subY[d][k])) p.subLive[d][k] = 0;
     }
     if (p.deployActive[d] && session.play.SubStep == LAST_SUB_STEP) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "play/play_state.h"
+#include "play/trig.h"
 
 int UpperLaserHalfWidth(int timer) {
     if (timer < 20) return timer / 2;
@@ -12,6 +13,6 @@ int UpperLaserHalfWidth(int timer) {
 }
 
 int CrescentDistance(double bombX, double bombY, double bombAngle, double px, double py) {
-    double t = std::tan(bombAngle + HALF_PI);
+    double t = Tan(bombAngle + HALF_PI);
     return static_cast<int>(((px - bombX) * t + bombY - py) / std::sqrt(t * t + 1.0));
 }

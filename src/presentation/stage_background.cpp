@@ -10,6 +10,7 @@
 #include "presentation/play_screen.h"
 #include "presentation/play_screen_assets.h"
 #include "presentation/stage_texts.h"
+#include "play/trig.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ void PlaceCamera(double x, double y, double z) { session.presentation.background
 
 void CameraOnSwingCircle(double radius, double height) {
     const double s = session.presentation.backgroundState.swingAngle;
-    PlaceCamera(LOOK_X + radius * std::sin(s), height, -radius * std::cos(s));
+    PlaceCamera(LOOK_X + radius * Sin(s), height, -radius * Cos(s));
 }
 
 void CameraOnTiltCircle() {
     const double t = session.presentation.backgroundState.tiltAngle;
-    PlaceCamera(LOOK_X, LOOK_Y + 200.0 * std::sin(t), -200.0 * std::cos(t));
+    PlaceCamera(LOOK_X, LOOK_Y + 200.0 * Sin(t), -200.0 * Cos(t));
 }
 
 void Scroll(int step, int limit) {

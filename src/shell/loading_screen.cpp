@@ -8,6 +8,7 @@
 #include "shell/asset_catalogue.h"
 #include "shell/load_with_retry.h"
 #include "play/game_session.h"
+#include "play/trig.h"
 
 int loadingFramesShown = 0;
 int loadingFramesRetrying = 0;
@@ -45,8 +46,8 @@ int LoadingScreenFrame() {
 
     // A 600x600 square turning about the screen centre, seen tilted by 45 degrees.
     angle += 0.023271051851851854;   // 3.141592 / 135
-    const double sa = std::sin(0.785398), ca = std::cos(0.785398);
-    const double s = std::sin(angle), c = std::cos(angle);
+    const double sa = Sin(0.785398), ca = Cos(0.785398);
+    const double s = Sin(angle), c = Cos(angle);
     const double f = 300 * (-s * sa - c * sa * ca);
     const double g = 300 * (sa * s * ca - c * sa);
     DrawImageQuad(static_cast<int>(400 - (f + g)), static_cast<int>(300 + 300 * ca * (s - c)),
