@@ -671,7 +671,7 @@ def run_submit(s):
     return "wandfire --submit: verified, sent before, from the settings, rejected, unreachable, refused; CORS and /play/"
 
 
-WATCH_FRAME = 600
+WATCH_FRAME = 1800
 
 
 def private_data(s):
@@ -724,12 +724,8 @@ def run_watch(s, web):
     check(sorted(hashes) == list(range(60, WATCH_FRAME + 1, 60))
           and all(re.fullmatch(r"[0-9a-f]{16}", h) for h in hashes.values()), "runner's hashes: %s" % hashes)
     expectations = os.path.join(s.work, "expected.json")
-    # WATCH_SAME_GAME=0 leaves the hash comparison out (it is printed, not checked): the browser
-    # build's sin, cos, tan and atan2 still round differently from the desktop's, so its game parts
-    # from the runner's after some hundred frames (board_watch_same_game, disabled until they agree).
-    compare = os.environ.get("WATCH_SAME_GAME", "1") != "0"
     json.dump({"id": run_id, "board": "?level=0&loadout=1&practice=1", "frame": WATCH_FRAME,
-               "hash": hashes[WATCH_FRAME], "hashes": hashes, "compareHash": compare}, open(expectations, "w"))
+               "hash": hashes[WATCH_FRAME], "hashes": hashes}, open(expectations, "w"))
     cmd = ["node", os.path.join(HERE, "watch_test.mjs"), url, expectations]
     if os.environ.get("WATCH_SCREENSHOTS"):
         cmd.append(os.environ["WATCH_SCREENSHOTS"])
@@ -737,8 +733,7 @@ def run_watch(s, web):
     print(result.stdout + result.stderr[-2000:])
     check(result.returncode == 0, "the watch test in Chromium failed")
     s.stop("server")
-    return "sent with --submit, verified, ranked, and watched in the browser game" + (
-        " to the same state hash" if compare else " (state hash not compared)")
+    return "sent with --submit, verified, ranked, and watched in the browser game to the same state hash"
 
 
 def main(argv):

@@ -86,7 +86,7 @@ try {
       document.getElementById('status').dataset.failed, {timeout: PLAY_TIMEOUT_MS, polling: 250}, expected.frame);
   const hash = await page.evaluate(frame => window.wandfireStateHash(frame), expected.frame);
   const said = await failure(page);
-  check(hash === expected.hash || !expected.compareHash, `the state hash after frame ${expected.frame} in the browser is the headless ` +
+  check(hash === expected.hash, `the state hash after frame ${expected.frame} in the browser is the headless ` +
         `runner's: ${hash} vs ${expected.hash} (${((Date.now() - t0) / 1000).toFixed(1)} s of play)${said ? ': ' + said : ''}`);
   if (hash !== expected.hash) {
     // Where the two games part: the first checked frame whose hashes differ.
