@@ -227,16 +227,20 @@ void EndOnACharacter(char* out, size_t size) {
 
 // The status of a send for the replay list, in the language in force.
 void StatusText(const BoardSend& s, char* out, size_t size) {
-    // The board's reasons are English; shown as ASCII, which Shift-JIS holds as it is.
-    std::string ascii;
-    for (char c : s.detail) {
+    // The board's reasons are English; shown as ASCII, which Shift-JIS holds as it is. Copied into
+    // a buffer of its own, so that the list can ask every frame without allocating.
+    char ascii[256];
+    size_t n = 0;
+    for (; n < s.detail.size() && n + 1 < sizeof ascii; n++) {
+        const char c = s.detail[n];
         const unsigned char u = static_cast<unsigned char>(c);
-        ascii += u >= 0x20 && u < 0x7F && c != '\\' && c != '~' ? c : '?';
+        ascii[n] = u >= 0x20 && u < 0x7F && c != '\\' && c != '~' ? c : '?';
     }
+    ascii[n] = '\0';
     switch (s.status) {
     case BOARD_NOT_SENT:
-        if (ascii.empty()) out[0] = '\0';
-        else std::snprintf(out, size, Tr(TEXT_NOT_SENT), ascii.c_str());
+        if (n == 0) out[0] = '\0';
+        else std::snprintf(out, size, Tr(TEXT_NOT_SENT), ascii);
         return;
     case BOARD_NOT_CONFIGURED:
         std::snprintf(out, size, "%s", Tr(TEXT_NOT_CONFIGURED));
@@ -252,7 +256,7 @@ void StatusText(const BoardSend& s, char* out, size_t size) {
         else std::snprintf(out, size, "%s", Tr(TEXT_VERIFIED));
         return;
     case BOARD_REJECTED:
-        std::snprintf(out, size, Tr(TEXT_REJECTED), ascii.c_str());
+        std::snprintf(out, size, Tr(TEXT_REJECTED), ascii);
         return;
     case BOARD_UNREACHABLE:
         std::snprintf(out, size, "%s", Tr(TEXT_UNREACHABLE));
