@@ -457,7 +457,7 @@ TEST_F(ReplayListTest, SSendsTheHighlightedRowToTheBoardAndTheRowShowsWhatTheBoa
         for (int i = 0; i < CapturedTextCount(); i++) drawn.push_back(CapturedText(i));
         SetTextCapture(0);
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.status), drawn.end()) << c.status;
-        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "S\xef\xbc\x9a\xe3\x83\x9c\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab"
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "S: \xe3\x83\x9c\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab"
                                                         "\xe9\x80\x81\xe4\xbf\xa1"),
                   drawn.end());
         EXPECT_EQ(t.rows[1].boardTone, c.tone);

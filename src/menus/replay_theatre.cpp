@@ -68,9 +68,9 @@ const char* const SPEED_NAMES[THEATRE_SPEEDS] = {"x1/4", "x1/2", "x1", "x2", "x4
 // Columns of the list.
 constexpr int COL_MARK = 24, COL_WHEN = 46, COL_LEVEL = 190, COL_LOADOUT = 285, COL_KIND = 370, COL_STAGE = 480,
               COL_SCORE = 570, COL_LENGTH = 690;
-constexpr int HEAD_Y = 90, FIRST_ROW_Y = 120, ROW_SPACING = 32;
-// The board's status sits under the row's own line, inside the row's 32 pixels.
-constexpr int BOARD_LINE_Y = 15;
+constexpr int HEAD_Y = 90, FIRST_ROW_Y = 120, ROW_SPACING = 40;
+// The board's status sits under the row's own line, inside the row.
+constexpr int BOARD_LINE_Y = 17;
 // The key hints at the bottom: the list's own, then sending to the board.
 constexpr int KEYS_X = 24, SEND_HINT_X = 340, KEYS_Y = 560;
 // The board's status: under way (sending, pending), verified, or anything that did not get there.
@@ -193,8 +193,7 @@ void DrawReplayList(const ReplayListView& view) {
         const int y = FIRST_ROW_Y + ROW_SPACING * i;
         if (index == view.cursor) {
             SetBlendMode(BLEND_ALPHA, 96);
-            const int bottom = view.rows[index].board[0] ? y + ROW_SPACING - 1 : y + ROW_SPACING - 6;
-            DrawBox(16, y - 4, 784, bottom, 0x4040A0, 1);
+            DrawBox(16, y - 4, 784, y + ROW_SPACING - 6, 0x4040A0, 1);
             SetBlendMode(BLEND_NONE, 0);
         }
         DrawRow(view.rows[index], y, index == view.cursor);

@@ -27,7 +27,7 @@ constexpr int KEY_TAB = 0x0F;
 
 // ---- The list ---------------------------------------------------------------------------------
 
-constexpr int REPLAY_LIST_ROWS_SHOWN = 12;
+constexpr int REPLAY_LIST_ROWS_SHOWN = 10;
 // The score board's status of a row, drawn on a line of its own under the row from the level
 // column to the right edge: 73 bytes of Shift-JIS (8 pixels each) and the terminator.
 constexpr int REPLAY_ROW_BOARD_TEXT = 74;

@@ -29,7 +29,7 @@ constexpr int BUSY_WAIT_LIMIT_S = 120;
 constexpr int DEADLINE_GRACE_MS = 1000;
 
 // "送信中", "検証待ち", "検証済み %d位", "検証済み", "却下：%s", "ボードに接続できません",
-// "ボードが設定されていません", "送信できません：%s", "S：ボードに送信"
+// "ボードが設定されていません", "送信できません：%s", "S: ボードに送信"
 const char TEXT_SENDING[] = "\x91\x97\x90\x4d\x92\x86";
 const char TEXT_PENDING[] = "\x8c\x9f\x8f\xd8\x91\xd2\x82\xbf";
 const char TEXT_VERIFIED_RANK[] = "\x8c\x9f\x8f\xd8\x8d\xcf\x82\xdd %d\x88\xca";
@@ -39,7 +39,7 @@ const char TEXT_UNREACHABLE[] = "\x83\x7b\x81\x5b\x83\x68\x82\xc9\x90\xda\x91\xb
 const char TEXT_NOT_CONFIGURED[] =
     "\x83\x7b\x81\x5b\x83\x68\x82\xaa\x90\xdd\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
 const char TEXT_NOT_SENT[] = "\x91\x97\x90\x4d\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x46%s";
-const char TEXT_SEND_KEY[] = "\x53\x81\x46\x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d";
+const char TEXT_SEND_KEY[] = "S: \x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d";
 
 // Text from the board, made safe to print and show: one line, no control characters, not too long.
 std::string Clean(const std::string& text) {
