@@ -294,7 +294,7 @@ TEST(BoardClient, StatusTextsForTheReplayList) {
     s.status = BOARD_UNREACHABLE;
     BoardStatusText(s, text, 6);
     EXPECT_STREQ(text, "\x83\x7b\x81\x5b") << "cut to fit, between characters";
-    EXPECT_STREQ(BoardSendKeyText(), "\x53\x81\x46\x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d");
+    EXPECT_STREQ(BoardSendKeyText(), "S: \x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d");
 }
 
 }  // namespace

@@ -3,28 +3,35 @@
 // as the recording did; pause and step move exactly one frame; every speed plays its number of game
 // frames per displayed frame; a seek asks for no effect and starts the music where its track has got
 // to; the list reads the folder newest first, keeps unreadable files with their reason and marks the
-// best of each level; leaving gives the player's session back byte for byte.
+// best of each level; S sends the highlighted row to a board on loopback and the row shows the
+// board's status (or that no board is configured, with nothing sent); leaving gives the player's
+// session back byte for byte.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "enemies/enemy_assets.h"
+#include "fake_http_server.h"
 #include "menus/program_settings.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "play/game_session.h"
+#include "play/language.h"
 #include "player/player.h"
 #include "presentation/play_screen_assets.h"
 #include "shell/asset_catalogue.h"
+#include "shell/board_client.h"
 #include "shell/game_world.h"
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
@@ -399,6 +406,66 @@ TEST_F(ReplayListTest, ListKeysWrapScrollWatchAndGoBack) {
     Frame(t);
     Frame(t, {KEY_X});
     EXPECT_EQ(t.mode, THEATRE_CLOSED);
+}
+
+TEST_F(ReplayListTest, SSendsTheHighlightedRowToTheBoardAndTheRowShowsWhatTheBoardSays) {
+    session.settings.gameLanguage = LANGUAGE_JAPANESE;
+    const Replay stage1 = LoadRegressionReplay("stage1.wfr");
+    Save("a.wfr", stage1, 1700000000, 500);
+    Save("b.wfr", stage1, 1700000300, 900);
+    int posts = 0;
+    FakeHttpServer board([&](const FakeRequest& q) {
+        if (q.method == "POST") return FakeResponse{202, "{\"id\": " + std::to_string(++posts) + "}"};
+        return FakeResponse{200, R"({"status": "verified", "score": 900, "stage": 1, "rank": 2})"};
+    });
+    const struct {
+        BoardAccount account;
+        const char* status;     // the row's last status, UTF-8
+        int tone, posts;
+    } cases[] = {
+        {{board.Url(), "Ann"}, "\xe6\xa4\x9c\xe8\xa8\xbc\xe6\xb8\x88\xe3\x81\xbf 2\xe4\xbd\x8d", ROW_BOARD_VERIFIED, 1},
+        {{"", "Ann"}, "\xe3\x83\x9c\xe3\x83\xbc\xe3\x83\x89\xe3\x81\x8c\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x95"
+                      "\xe3\x82\x8c\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93",
+         ROW_BOARD_FAILED, 0},
+    };
+    for (const auto& c : cases) {
+        posts = 0;
+        const int accepted = board.Accepted();
+        auto sends = std::make_unique<BoardSends>();
+        int64_t now = 1000;
+        Theatre t;
+        OpenTheatreList(t, dir);
+        auto frame = [&](std::initializer_list<int> down) {
+            FollowTheatreSends(t, *sends, c.account, now);
+            Frame(t, down);
+            PollBoardSends(*sends, now += 16);
+        };
+        frame({});
+        frame({KEY_DOWN});
+        frame({KEY_S});
+        frame({KEY_S});     // again while it is on its way: not sent twice
+        EXPECT_STREQ(t.rows[0].board, "") << "only the highlighted row is sent";
+        EXPECT_NE(t.rows[1].board[0], 0);
+        for (int i = 0; i < 3000 && FindBoardSend(*sends, t.entries[1].path)->following; i++) {
+            frame({});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The row and the key hint as the list draws them.
+        SetTextCapture(1);
+        frame({});
+        std::vector<std::string> drawn;
+        for (int i = 0; i < CapturedTextCount(); i++) drawn.push_back(CapturedText(i));
+        SetTextCapture(0);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.status), drawn.end()) << c.status;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "S: \xe3\x83\x9c\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab"
+                                                        "\xe9\x80\x81\xe4\xbf\xa1"),
+                  drawn.end());
+        EXPECT_EQ(t.rows[1].boardTone, c.tone);
+        EXPECT_STREQ(t.rows[0].board, "");
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_EQ(board.Accepted() > accepted, c.posts > 0) << "without a board nothing reaches the network";
+        CloseTheatre(t);
+    }
 }
 
 TEST_F(ReplayListTest, AnEmptyOrMissingFolderShowsNoRows) {

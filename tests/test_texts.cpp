@@ -17,6 +17,7 @@
 #include "play/word_wrap.h"
 #include "play/game_session.h"
 #include "menus/replay_theatre.h"
+#include "shell/board_client.h"
 
 namespace {
 
@@ -350,6 +351,14 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
     list.cursor = 2;
     list.frames = 40;
     list.folder = "/home/player/.local/share/wandfire/replays";
+    // The board's statuses under the rows: the longest reason as cut to the row, and the longest text.
+    BoardSend rejected, unreachable;
+    rejected.status = BOARD_REJECTED;
+    rejected.detail = std::string(200, 'w');
+    unreachable.status = BOARD_UNREACHABLE;
+    BoardStatusText(rejected, rows[0].board, sizeof rows[0].board);
+    BoardStatusText(unreachable, rows[1].board, sizeof rows[1].board);
+    list.sendHint = BoardSendKeyText();
     for (const int count : {3, 0}) {
         list.count = count;
         BeginFrame({});

@@ -68,7 +68,13 @@ const char* const SPEED_NAMES[THEATRE_SPEEDS] = {"x1/4", "x1/2", "x1", "x2", "x4
 // Columns of the list.
 constexpr int COL_MARK = 24, COL_WHEN = 46, COL_LEVEL = 190, COL_LOADOUT = 285, COL_KIND = 370, COL_STAGE = 480,
               COL_SCORE = 570, COL_LENGTH = 690;
-constexpr int HEAD_Y = 90, FIRST_ROW_Y = 120, ROW_SPACING = 32;
+constexpr int HEAD_Y = 90, FIRST_ROW_Y = 120, ROW_SPACING = 40;
+// The board's status sits under the row's own line, inside the row.
+constexpr int BOARD_LINE_Y = 17;
+// The key hints at the bottom: the list's own, then sending to the board.
+constexpr int KEYS_X = 24, SEND_HINT_X = 340, KEYS_Y = 560;
+// The board's status: under way (sending, pending), verified, or anything that did not get there.
+constexpr uint32_t BOARD_TONES[] = {0x80C0FF, 0x80FF80, 0xFF8060};
 
 // The field the bar runs along, and the bar.
 constexpr int FIELD_WIDTH = 470;
@@ -103,6 +109,11 @@ void DrawRow(const ReplayListRow& row, int y, int highlighted) {
     DrawRowText(COL_SCORE, y, text, highlighted);
     FormatPlayTime(row.frames, text, sizeof text);
     DrawRowText(COL_LENGTH, y, text, highlighted);
+    if (row.board[0]) {
+        const uint32_t color = BOARD_TONES[row.boardTone >= 0 && row.boardTone <= ROW_BOARD_FAILED ? row.boardTone : 0];
+        if (highlighted) DrawText(COL_LEVEL, y + BOARD_LINE_Y, row.board, color, DEFAULT_FONT);
+        else DrawTextAlpha(COL_LEVEL, y + BOARD_LINE_Y, row.board, color, DEFAULT_FONT, 192);
+    }
 }
 
 // The folder as drawn (see CopyAsciiText).
@@ -170,7 +181,7 @@ void DrawReplayList(const ReplayListView& view) {
         } else {
             DrawText(40, 200, Tr(NO_FOLDER), MENU_WHITE, DEFAULT_FONT);
         }
-        DrawText(24, 560, Tr(LIST_KEYS), MENU_WHITE, menuAssets.fontSmall);
+        DrawText(KEYS_X, KEYS_Y, Tr(LIST_KEYS), MENU_WHITE, menuAssets.fontSmall);
         return;
     }
     const char* const heads[] = {HEAD_WHEN, HEAD_LEVEL, HEAD_LOADOUT, HEAD_KIND, HEAD_STAGE, HEAD_SCORE, HEAD_LENGTH};
@@ -194,7 +205,8 @@ void DrawReplayList(const ReplayListView& view) {
     char position[32];
     std::snprintf(position, sizeof position, "%d / %d", view.cursor + 1, view.count);
     DrawText(680, 40, position, MENU_WHITE, DEFAULT_FONT);
-    DrawText(24, 560, Tr(LIST_KEYS), MENU_WHITE, menuAssets.fontSmall);
+    DrawText(KEYS_X, KEYS_Y, Tr(LIST_KEYS), MENU_WHITE, menuAssets.fontSmall);
+    if (view.sendHint[0]) DrawText(SEND_HINT_X, KEYS_Y, view.sendHint, MENU_WHITE, menuAssets.fontSmall);
 }
 
 void DrawReplayBar(const ReplayBarView& view) {

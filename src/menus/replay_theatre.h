@@ -19,14 +19,19 @@ int TheatreKeyPressed(const TheatreKeys& keys, int key);
 int TheatreKeyRepeated(const TheatreKeys& keys, int key);
 int TheatreKeyHeld(const TheatreKeys& keys, int key);
 
-// Scan codes the theatre reads besides the game's keys.
+// Scan codes the theatre reads besides the game's keys (S, which sends a row's replay to the score
+// board, is the game's KEY_S).
 constexpr int KEY_R = 0x13;
 constexpr int KEY_H = 0x23;
 constexpr int KEY_TAB = 0x0F;
 
 // ---- The list ---------------------------------------------------------------------------------
 
-constexpr int REPLAY_LIST_ROWS_SHOWN = 12;
+constexpr int REPLAY_LIST_ROWS_SHOWN = 10;
+// The score board's status of a row, drawn on a line of its own under the row from the level
+// column to the right edge: 73 bytes of Shift-JIS (8 pixels each) and the terminator.
+constexpr int REPLAY_ROW_BOARD_TEXT = 74;
+enum ReplayRowBoardTone { ROW_BOARD_UNDER_WAY, ROW_BOARD_VERIFIED, ROW_BOARD_FAILED };
 
 // One row: a replay read from the folder, or a file that could not be read (with its reason).
 struct ReplayListRow {
@@ -36,6 +41,10 @@ struct ReplayListRow {
     int best = 0;               // the best score of its level (and practice stage) in the folder
     char file[64] = {};         // the file's name, shown for an unreadable row
     char reason[112] = {};      // why it could not be read
+    // The score board's word on this replay, "" when it was never sent. The list knows no board:
+    // the shell writes these before the list is drawn.
+    char board[REPLAY_ROW_BOARD_TEXT] = {};
+    int boardTone = ROW_BOARD_UNDER_WAY;
 };
 
 struct ReplayListView {
@@ -45,6 +54,7 @@ struct ReplayListView {
     int top = 0;                // the first row shown
     const char* folder = "";    // where replays are kept ("" when there is nowhere to keep them)
     int frames = 0;             // frames since the list opened, for the slide-in
+    const char* sendHint = "";  // the key hint of sending to the board, shown beside the others
 };
 
 void DrawReplayList(const ReplayListView& view);

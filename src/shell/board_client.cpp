@@ -29,7 +29,7 @@ constexpr int BUSY_WAIT_LIMIT_S = 120;
 constexpr int DEADLINE_GRACE_MS = 1000;
 
 // "送信中", "検証待ち", "検証済み %d位", "検証済み", "却下：%s", "ボードに接続できません",
-// "ボードが設定されていません", "送信できません：%s", "S：ボードに送信"
+// "ボードが設定されていません", "送信できません：%s", "S: ボードに送信"
 const char TEXT_SENDING[] = "\x91\x97\x90\x4d\x92\x86";
 const char TEXT_PENDING[] = "\x8c\x9f\x8f\xd8\x91\xd2\x82\xbf";
 const char TEXT_VERIFIED_RANK[] = "\x8c\x9f\x8f\xd8\x8d\xcf\x82\xdd %d\x88\xca";
@@ -39,7 +39,7 @@ const char TEXT_UNREACHABLE[] = "\x83\x7b\x81\x5b\x83\x68\x82\xc9\x90\xda\x91\xb
 const char TEXT_NOT_CONFIGURED[] =
     "\x83\x7b\x81\x5b\x83\x68\x82\xaa\x90\xdd\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
 const char TEXT_NOT_SENT[] = "\x91\x97\x90\x4d\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x46%s";
-const char TEXT_SEND_KEY[] = "\x53\x81\x46\x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d";
+const char TEXT_SEND_KEY[] = "S: \x83\x7b\x81\x5b\x83\x68\x82\xc9\x91\x97\x90\x4d";
 
 // Text from the board, made safe to print and show: one line, no control characters, not too long.
 std::string Clean(const std::string& text) {
@@ -227,16 +227,20 @@ void EndOnACharacter(char* out, size_t size) {
 
 // The status of a send for the replay list, in the language in force.
 void StatusText(const BoardSend& s, char* out, size_t size) {
-    // The board's reasons are English; shown as ASCII, which Shift-JIS holds as it is.
-    std::string ascii;
-    for (char c : s.detail) {
+    // The board's reasons are English; shown as ASCII, which Shift-JIS holds as it is. Copied into
+    // a buffer of its own, so that the list can ask every frame without allocating.
+    char ascii[256];
+    size_t n = 0;
+    for (; n < s.detail.size() && n + 1 < sizeof ascii; n++) {
+        const char c = s.detail[n];
         const unsigned char u = static_cast<unsigned char>(c);
-        ascii += u >= 0x20 && u < 0x7F && c != '\\' && c != '~' ? c : '?';
+        ascii[n] = u >= 0x20 && u < 0x7F && c != '\\' && c != '~' ? c : '?';
     }
+    ascii[n] = '\0';
     switch (s.status) {
     case BOARD_NOT_SENT:
-        if (ascii.empty()) out[0] = '\0';
-        else std::snprintf(out, size, Tr(TEXT_NOT_SENT), ascii.c_str());
+        if (n == 0) out[0] = '\0';
+        else std::snprintf(out, size, Tr(TEXT_NOT_SENT), ascii);
         return;
     case BOARD_NOT_CONFIGURED:
         std::snprintf(out, size, "%s", Tr(TEXT_NOT_CONFIGURED));
@@ -252,7 +256,7 @@ void StatusText(const BoardSend& s, char* out, size_t size) {
         else std::snprintf(out, size, "%s", Tr(TEXT_VERIFIED));
         return;
     case BOARD_REJECTED:
-        std::snprintf(out, size, Tr(TEXT_REJECTED), ascii.c_str());
+        std::snprintf(out, size, Tr(TEXT_REJECTED), ascii);
         return;
     case BOARD_UNREACHABLE:
         std::snprintf(out, size, "%s", Tr(TEXT_UNREACHABLE));

@@ -267,6 +267,8 @@ int RunFrame(RunSetup& run) {
     run.theatreKeyHeld = theatreKey;
     run.timing.frameMs[run.timing.sampleIndex] = GetTickMs();
     if (theatre.mode != THEATRE_CLOSED) {
+        // The list's S of the last frame goes to the board, and the rows show what the board says.
+        FollowTheatreSends(theatre, *run.boardSends, run.boardAccount, BoardClockMs());
         PauseTheatreOnFocusLoss(theatre, input.focusLost);
         TheatreFrame(theatre, input.theatreKeys);
         run.observers.desyncFrame = theatre.desyncFrame;

@@ -17,6 +17,7 @@
 #include "menus/program_settings.h"
 #include "platform/platform.h"
 #include "presentation/play_screen_assets.h"
+#include "shell/board_client.h"
 #include "shell/scenes.h"
 #include "shell/state_hash.h"
 
@@ -248,6 +249,7 @@ void DrawList(const Theatre& t) {
     view.top = t.top;
     view.folder = t.dir.c_str();
     view.frames = t.listFrames;
+    view.sendHint = BoardSendKeyText();
     DrawReplayList(view);
 }
 
@@ -265,6 +267,9 @@ void ListFrame(Theatre& t) {
             CloseTheatre(t);
             return;
         }
+        // Sent before the next frame (FollowTheatreSends); an unreadable file is no replay to send.
+        if (TheatreKeyPressed(t.keys, KEY_S) && t.cursor < static_cast<int>(t.rows.size()) && t.rows[t.cursor].readable)
+            t.sendRow = t.cursor;
     }
     DrawList(t);
 }
@@ -278,6 +283,7 @@ void OpenTheatreList(Theatre& t, const std::string& dir) {
     t.entries.clear();
     t.rows.clear();
     t.cursor = t.top = t.listFrames = 0;
+    t.sendRow = -1;
     t.keys = TheatreKeys{};
     struct Found {
         TheatreEntry entry;
@@ -343,6 +349,24 @@ void TheatreFrame(Theatre& t, const char keys[256]) {
     if (t.mode == THEATRE_CLOSED) {
         t.entries.clear();
         t.rows.clear();
+    }
+}
+
+void FollowTheatreSends(Theatre& t, BoardSends& sends, const BoardAccount& account, int64_t nowMs) {
+    const int count = static_cast<int>(std::min(t.rows.size(), t.entries.size()));
+    if (t.sendRow >= 0 && t.sendRow < count) SendReplayToBoard(sends, account, t.entries[t.sendRow].path, nowMs);
+    t.sendRow = -1;
+    for (int i = 0; i < count; i++) {
+        ReplayListRow& row = t.rows[i];
+        const BoardSend* send = FindBoardSend(sends, t.entries[i].path);
+        if (!send) {
+            row.board[0] = '\0';
+            continue;
+        }
+        BoardStatusText(*send, row.board, sizeof row.board);
+        row.boardTone = send->status == BOARD_SENDING || send->status == BOARD_PENDING ? ROW_BOARD_UNDER_WAY
+                        : send->status == BOARD_VERIFIED                               ? ROW_BOARD_VERIFIED
+                                                                                       : ROW_BOARD_FAILED;
     }
 }
 

@@ -6,6 +6,7 @@
 // and without asking for sounds; the music then starts again where the current track has got to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "shell/replay_format.h"
 #include "shell/replay_session.h"
 #include "shell/session_snapshot.h"
+
+struct BoardAccount;
+struct BoardSends;
 
 enum TheatreMode { THEATRE_CLOSED, THEATRE_LIST, THEATRE_WATCHING };
 
@@ -52,6 +56,9 @@ struct Theatre {
     std::vector<TheatreEntry> entries;
     std::vector<ReplayListRow> rows;
     int cursor = 0, top = 0, listFrames = 0;
+    // The row whose replay the player asked to send to the score board (S), -1 for none. The
+    // theatre itself never sends: FollowTheatreSends does, for the main loop, which holds the board.
+    int sendRow = -1;
 
     // Watching.
     std::shared_ptr<const Replay> replay;
@@ -85,6 +92,12 @@ void SeekTheatre(Theatre& theatre, int frame);
 void PlayTheatreFrame(Theatre& theatre, int draw);
 // Leaves the theatre at once (to the title, the player's session back). Nothing when it is closed.
 void CloseTheatre(Theatre& theatre);
+
+// The list and the score board, once a frame before the theatre's frame: sends the replay of the
+// row the player asked for (sendRow) under the account's name, unless it is on its way already,
+// and writes each row's status (BoardStatusText, and its tone) into the row for the list to draw.
+// With no board configured the row says so and nothing goes out. Allocates only to start a send.
+void FollowTheatreSends(Theatre& theatre, BoardSends& sends, const BoardAccount& account, int64_t nowMs);
 
 // 1 when the title's main menu takes the theatre's key: it is interactive and no choice is blinking.
 int TitleOffersTheatre();
