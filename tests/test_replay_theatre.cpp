@@ -415,8 +415,8 @@ TEST_F(ReplayListTest, SSendsTheHighlightedRowToTheBoardAndTheRowShowsWhatTheBoa
     Save("b.wfr", stage1, 1700000300, 900);
     int posts = 0;
     FakeHttpServer board([&](const FakeRequest& q) {
-        if (q.method == "POST") return FakeResponse{202, "{\"id\": " + std::to_string(++posts) + "}"};
-        return FakeResponse{200, R"({"status": "verified", "score": 900, "stage": 1, "rank": 2})"};
+        if (q.method == "POST") return FakeResponse{202, "{\"id\": " + std::to_string(++posts) + "}", ""};
+        return FakeResponse{200, R"({"status": "verified", "score": 900, "stage": 1, "rank": 2})", ""};
     });
     const struct {
         BoardAccount account;

@@ -382,7 +382,9 @@ TEST_P(ScreensTest, MenuScreensShowTheirLanguageOnScreen) {
         CheckFrame("replay bar");
         for (int i = 0; i < HeadlessDrawCount(); i++) {
             const DrawCall& d = HeadlessDraw(i);
-            if (d.op == DRAW_TEXT) EXPECT_LE(d.x[0] + 8 * static_cast<int>(std::strlen(d.text)), 470) << d.text;
+            if (d.op == DRAW_TEXT) {
+                EXPECT_LE(d.x[0] + 8 * static_cast<int>(std::strlen(d.text)), 470) << d.text;
+            }
         }
     }
     session.menus.endingFrame = 5200;     // the results, with the prompt to return
