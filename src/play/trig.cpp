@@ -147,8 +147,9 @@ DoubleDouble AtanUnit(DoubleDouble t) {
 
 // The fast paths below give the value as hi + lo to within FAST_BOUND of |hi| (the sums of their
 // rounding errors, with a margin). When every value within that bound rounds to the same double,
-// that double is the answer; otherwise (about one call in 250) the pair-of-doubles path above
-// decides. Both paths round the true value, so which one answers never changes a result.
+// that double is the answer; otherwise (about one sine-and-cosine in 80, one arc tangent in 200)
+// the pair-of-doubles path above decides. Both paths round the true value, so which one answers
+// never changes a result.
 constexpr double FAST_BOUND = 0x1p-61;
 
 // hi + lo rounded, when the rounding is certain within FAST_BOUND; false otherwise.
