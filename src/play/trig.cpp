@@ -87,16 +87,31 @@ double Nearest(double v) {
     return (v + 0x1.8p52) - 0x1.8p52;
 }
 
+// The whole number of quarter turns nearest to x.
+double QuarterTurns(double x) { return Nearest(x * 0x1.45f306dc9c883p-1); }  // 2/pi
+
+// n mod 4, the quadrant that n quarter turns end in.
+int Quadrant(double n) {
+    const double whole = std::fabs(n) < 0x1p62 ? n : std::fmod(n, 4.0);  // the cast holds it
+    return static_cast<int>(static_cast<int64_t>(whole) & 3);
+}
+
+// sin and cos of r + n pi/2 from those of r: they turn through sin r, cos r, -sin r, -cos r.
+SinCosPair TurnByQuadrant(double sinR, double cosR, int quadrant) {
+    const double turn[4] = {sinR, cosR, -sinR, -cosR};
+    return {turn[quadrant], turn[(quadrant + 1) & 3]};
+}
+
 // x = n * pi/2 + r with |r| <= pi/4 (a hair more at the rounding of n); returns n mod 4.
 int ReduceHalfPi(double x, DoubleDouble& r) {
     if (std::fabs(x) < 0.78125) {  // 50/64, under pi/4
         r = {x, 0.0};
         return 0;
     }
-    const double n = Nearest(x * 0x1.45f306dc9c883p-1);  // 2/pi
+    const double n = QuarterTurns(x);
     r = TwoSum(x, -n * HALF_PI_PARTS[0]);
     for (int i = 1; i < 5; ++i) r = Add(r, -n * HALF_PI_PARTS[i]);
-    return static_cast<int>(static_cast<int64_t>(std::fmod(n, 4.0)) & 3);
+    return Quadrant(n);
 }
 
 // sin(s) and cos(s) for |s| <= 1/128 (a hair more), by their series: the leading terms in pairs
@@ -163,10 +178,10 @@ bool RoundCertain(double hi, double lo, double& out) {
 
 // sin x and cos x by plain doubles with the few exact steps that keep them accurate; false when
 // the rounding is uncertain or x is far from zero or too near a multiple of pi/2.
-bool SinCosFast(double x, double& sine, double& cosine) {
+bool SinCosFast(double x, SinCosPair& out) {
     double rh = x, rl = 0.0, n = 0.0;
     if (std::fabs(x) >= 0.78125) {
-        n = Nearest(x * 0x1.45f306dc9c883p-1);  // 2/pi
+        n = QuarterTurns(x);
         if (std::fabs(n) >= 0x1p20) return false;
         // n times each part is exact; the dropped fifth part and the roundings of the low part
         // are below 2^-103 (|r| + |n|).
@@ -202,10 +217,7 @@ bool SinCosFast(double x, double& sine, double& cosine) {
     const double cosHigh = h.hi;
     double sinR, cosR;
     if (!RoundCertain(sinHigh, sinLow, sinR) || !RoundCertain(cosHigh, cosLow, cosR)) return false;
-    const int quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);  // |n| < 2^20 here
-    const double turn[4] = {sinR, cosR, -sinR, -cosR};
-    sine = turn[quadrant];
-    cosine = turn[(quadrant + 1) & 3];
+    out = TurnByQuadrant(sinR, cosR, Quadrant(n));
     return true;
 }
 
@@ -257,13 +269,11 @@ SinCosPair SinCos(double x) {
     if (!std::isfinite(x)) return {x - x, x - x};
     if (std::fabs(x) < TINY) return {x, 1.0};
     SinCosPair fast;
-    if (SinCosFast(x, fast.sin, fast.cos)) return fast;
+    if (SinCosFast(x, fast)) return fast;
     DoubleDouble r, s, c;
     const int quadrant = ReduceHalfPi(x, r);
     SinCosReduced(r, s, c);
-    // sin(r + n pi/2) and cos(r + n pi/2) turn through sin r, cos r, -sin r, -cos r.
-    const double turn[4] = {s.hi, c.hi, -s.hi, -c.hi};
-    return {turn[quadrant], turn[(quadrant + 1) & 3]};
+    return TurnByQuadrant(s.hi, c.hi, quadrant);
 }
 
 double Sin(double x) { return SinCos(x).sin; }
