@@ -356,6 +356,7 @@ void FollowTheatreSends(Theatre& t, BoardSends& sends, const BoardAccount& accou
     const int count = static_cast<int>(std::min(t.rows.size(), t.entries.size()));
     if (t.sendRow >= 0 && t.sendRow < count) SendReplayToBoard(sends, account, t.entries[t.sendRow].path, nowMs);
     t.sendRow = -1;
+    if (t.mode != THEATRE_LIST) return;  // the rows are drawn only in the list
     for (int i = 0; i < count; i++) {
         ReplayListRow& row = t.rows[i];
         const BoardSend* send = FindBoardSend(sends, t.entries[i].path);
