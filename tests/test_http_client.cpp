@@ -1,10 +1,11 @@
 // The platform's HTTP calls on loopback: answers, the form as sent, refusals, a port nobody
 // listens on, a server that never answers (the poll never waits; the time limit ends it), answers
-// too large, and a program that ends in the middle of a request.
+// too large, a program that ends in the middle of a request, and libcurl opened only when needed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -92,6 +93,27 @@ TEST(HttpClient, ReachesOnlyWebAddresses) {
         EXPECT_NE(std::string(HttpFailure(h)).find("only http:// and https://"), std::string::npos) << url;
         HttpClose(h);
     }
+}
+
+// Whether a shared library whose file name starts with the given text is mapped into this process.
+bool LibraryMapped(const char* name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(std::string("/") + name) != std::string::npos) return true;
+    return false;
+}
+
+// A game that never sends a run does not carry the network and TLS libraries: libcurl is opened by
+// the first request.
+TEST(HttpClient, TheNetworkLibraryIsOpenedByTheFirstRequest) {
+    EXPECT_FALSE(LibraryMapped("libcurl"));
+    ClosedPort nobody;
+    const int h = HttpStart(Get(nobody.Url() + "/api/runs/1"));
+    EXPECT_TRUE(LibraryMapped("libcurl"));
+    ASSERT_GT(WaitForEnd(h), 0);
+    EXPECT_EQ(HttpState(h), HTTP_FAILED);
+    HttpClose(h);
 }
 
 TEST(HttpClient, APortNobodyListensOnFailsAtOnce) {

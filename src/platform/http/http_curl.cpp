@@ -3,7 +3,11 @@
 // hands requests over and reads finished answers under a lock, so it never waits on the network.
 // At program exit that thread is told to stop and given a moment; one that does not finish in it
 // (a name lookup the system will not cut short) is left behind, as the process is ending anyway.
+// libcurl is opened with the first request, not at start-up: a game that never talks to a board
+// does not map the network and TLS libraries, about 5 MB of resident memory.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +68,44 @@ struct Service {
     std::thread thread;
 };
 
+// The libcurl functions this file calls, taken from the library when the first request is made.
+struct CurlApi {
+#define WF_CURL_FUNCTIONS(X)                                                                          \
+    X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_setopt) X(easy_strerror) X(global_cleanup)    \
+    X(global_init) X(mime_addpart) X(mime_data) X(mime_filename) X(mime_free) X(mime_init)           \
+    X(mime_name) X(mime_type) X(multi_add_handle) X(multi_cleanup) X(multi_info_read) X(multi_init) \
+    X(multi_perform) X(multi_poll) X(multi_remove_handle) X(multi_wakeup) X(slist_append)            \
+    X(slist_free_all)
+#define WF_CURL_POINTER(name) decltype(&curl_##name) name = nullptr;
+    WF_CURL_FUNCTIONS(WF_CURL_POINTER)
+#undef WF_CURL_POINTER
+} api;
+
+// Opens libcurl and takes its functions; on failure says why. The library stays open for the rest
+// of the run (a request thread left behind at exit may still be in it).
+bool LoadCurl(std::string& why) {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = dlerror();
+        why = std::string("the network library could not be loaded (") + (error ? error : "libcurl.so.4") + ")";
+        return false;
+    }
+    CurlApi loaded;
+    bool complete = true;
+#define WF_CURL_TAKE(name)                                                                        \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, "curl_" #name));        \
+    complete = complete && loaded.name != nullptr;
+    WF_CURL_FUNCTIONS(WF_CURL_TAKE)
+#undef WF_CURL_TAKE
+#undef WF_CURL_FUNCTIONS
+    if (!complete) {
+        why = "the network library is too old (libcurl 7.68 or later is needed)";
+        return false;
+    }
+    api = loaded;
+    return true;
+}
+
 // Never destroyed: a request thread left running at exit may still look at it.
 Service& TheService() {
     static Service* service = new Service;
@@ -98,54 +140,54 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void SetUp(Transfer& t) {
-    CURL* e = curl_easy_init();
+    CURL* e = api.easy_init();
     t.easy = e;
     if (!e) return;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    api.easy_setopt(e, CURLOPT_URL, t.url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    api.easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalMs);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, KeepHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
+    api.easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalMs);
+    api.easy_setopt(e, CURLOPT_WRITEFUNCTION, KeepBody);
+    api.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(e, CURLOPT_HEADERFUNCTION, KeepHeader);
+    api.easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    api.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    api.easy_setopt(e, CURLOPT_PRIVATE, &t);
 #if LIBCURL_VERSION_NUM >= 0x075700
     // A cancelled name lookup is abandoned rather than waited for.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    api.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
     if (!t.parts.empty()) {
-        t.mime = curl_mime_init(e);
+        t.mime = api.mime_init(e);
         for (const Part& p : t.parts) {
-            curl_mimepart* part = curl_mime_addpart(t.mime);
-            curl_mime_name(part, p.name.c_str());
-            curl_mime_data(part, p.data.data(), p.data.size());
+            curl_mimepart* part = api.mime_addpart(t.mime);
+            api.mime_name(part, p.name.c_str());
+            api.mime_data(part, p.data.data(), p.data.size());
             if (p.isFile) {
-                curl_mime_filename(part, p.fileName.c_str());
-                curl_mime_type(part, "application/octet-stream");
+                api.mime_filename(part, p.fileName.c_str());
+                api.mime_type(part, "application/octet-stream");
             }
         }
-        curl_easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
+        api.easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
         // The whole form goes at once, without asking the server first (no "Expect: 100-continue").
-        t.headersOut = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headersOut);
+        t.headersOut = api.slist_append(nullptr, "Expect:");
+        api.easy_setopt(e, CURLOPT_HTTPHEADER, t.headersOut);
     }
 }
 
 void Release(Service& s, Transfer& t) {
     if (t.easy) {
-        curl_multi_remove_handle(s.multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        api.multi_remove_handle(s.multi, t.easy);
+        api.easy_cleanup(t.easy);
     }
-    curl_mime_free(t.mime);
-    curl_slist_free_all(t.headersOut);
+    api.mime_free(t.mime);
+    api.slist_free_all(t.headersOut);
     t.easy = nullptr;
     t.mime = nullptr;
     t.headersOut = nullptr;
@@ -159,7 +201,7 @@ std::string Seconds(long ms) {
 
 std::string FailureText(const Transfer& t, CURLcode code) {
     if (t.tooLarge) return "the answer is larger than " + std::to_string(t.maxBytes) + " bytes";
-    std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+    std::string detail = t.errorText[0] ? t.errorText : api.easy_strerror(code);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '.')) detail.pop_back();
     if (code == CURLE_OPERATION_TIMEDOUT) return "no answer within " + Seconds(t.totalMs) + " (" + detail + ")";
     return detail;
@@ -192,7 +234,7 @@ void Work(Service& s) {
         }
         for (auto& t : fresh) {
             SetUp(*t);
-            if (!t->easy || curl_multi_add_handle(s.multi, t->easy) != CURLM_OK) {
+            if (!t->easy || api.multi_add_handle(s.multi, t->easy) != CURLM_OK) {
                 Release(s, *t);
                 Publish(s, *t, HTTP_FAILED, 0, "the request could not be set up");
                 continue;
@@ -200,29 +242,29 @@ void Work(Service& s) {
             active.push_back(t);
         }
         int running = 0;
-        curl_multi_perform(s.multi, &running);
+        api.multi_perform(s.multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* msg = api.multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            api.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             auto it = std::find_if(active.begin(), active.end(), [t](const auto& a) { return a.get() == t; });
             if (it == active.end()) continue;
             const CURLcode code = msg->data.result;
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            api.easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             const std::string failure = code == CURLE_OK ? "" : FailureText(*t, code);
             Release(s, *t);
             Publish(s, *t, code == CURLE_OK ? HTTP_ANSWERED : HTTP_FAILED, code == CURLE_OK ? static_cast<int>(status) : 0,
                     failure);
             active.erase(it);
         }
-        curl_multi_poll(s.multi, nullptr, 0, 1000, nullptr);
+        api.multi_poll(s.multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active) Release(s, *t);
     // Under the lock: whoever wakes the thread does so under it too, so never after this.
     std::lock_guard<std::mutex> lock(s.mutex);
-    curl_multi_cleanup(s.multi);
+    api.multi_cleanup(s.multi);
     s.multi = nullptr;
     s.finished = true;
     s.stopped.notify_all();
@@ -233,21 +275,24 @@ void StopAtExit() {
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!s.threadStarted) return;
     s.stop = true;
-    curl_multi_wakeup(s.multi);
+    api.multi_wakeup(s.multi);
     if (s.stopped.wait_for(lock, std::chrono::milliseconds(EXIT_WAIT_MS), [&] { return s.finished; })) {
         lock.unlock();
         s.thread.join();
-        curl_global_cleanup();
+        api.global_cleanup();
     } else {
         s.thread.detach();
     }
 }
 
-// Starts the request thread on the first request; false when curl cannot be set up.
-bool EnsureThread(Service& s) {
+// Starts the request thread on the first request (opening libcurl); false, with the reason, when
+// curl cannot be set up.
+bool EnsureThread(Service& s, std::string& why) {
     if (s.threadStarted) return true;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-    s.multi = curl_multi_init();
+    if (!api.global_init && !LoadCurl(why)) return false;
+    why = "the network library could not be set up";
+    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+    s.multi = api.multi_init();
     if (!s.multi) return false;
     s.threadStarted = true;
     s.thread = std::thread(Work, std::ref(s));
@@ -285,7 +330,10 @@ int HttpStart(const HttpRequest& request) {
     std::string refusal;
     if (!IsWebAddress(request.url)) refusal = "only http:// and https:// addresses can be reached";
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (refusal.empty() && !EnsureThread(s)) refusal = "the network library could not be set up";
+    if (refusal.empty()) {
+        std::string why;
+        if (!EnsureThread(s, why)) refusal = why;
+    }
     const int handle = s.nextHandle++;
     s.open[handle] = t;
     if (!refusal.empty()) {
@@ -294,7 +342,7 @@ int HttpStart(const HttpRequest& request) {
         return handle;
     }
     s.incoming.push_back(t);
-    if (s.multi) curl_multi_wakeup(s.multi);
+    if (s.multi) api.multi_wakeup(s.multi);
     return handle;
 }
 
@@ -349,5 +397,5 @@ void HttpClose(int handle) {
     // The request thread drops it at its next turn; one still waiting for its turn is dropped here.
     s.incoming.erase(std::remove_if(s.incoming.begin(), s.incoming.end(), [](const auto& t) { return t->closed; }),
                      s.incoming.end());
-    if (s.multi) curl_multi_wakeup(s.multi);
+    if (s.multi) api.multi_wakeup(s.multi);
 }
