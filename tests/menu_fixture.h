@@ -73,7 +73,7 @@ struct MenuFixture : ::testing::Test {
         return started;
     }
 
-    // The index of the first draw call showing this text (exact bytes; not an outline copy), or -1.
+    // The index of the first draw call showing this text (exact bytes), or -1.
     static int FindText(const char* text, int from = 0) {
         for (int i = from; i < HeadlessDrawCount(); i++) {
             const DrawCall& d = HeadlessDraw(i);

@@ -8,24 +8,9 @@
 #include <vector>
 
 #include "platform/headless/headless_control.h"
-#include "play/field_text.h"
 
-// Whether text draw i is part of a field text's outline: the same text drawn again within the next
-// dozen draws, up to two pixels away, in a colour whose outline is this draw's colour.
-inline bool IsOutlineCopy(int i) {
-    const DrawCall& d = HeadlessDraw(i);
-    if (d.op != DRAW_TEXT) return false;
-    for (int j = i + 1; j < HeadlessDrawCount() && j <= i + 12; j++) {
-        const DrawCall& t = HeadlessDraw(j);
-        if (t.op == DRAW_TEXT && std::strcmp(t.text, d.text) == 0 && std::abs(t.x[0] - d.x[0]) <= 2 &&
-            std::abs(t.y[0] - d.y[0]) <= 2 && t.color != d.color && FieldTextOutline(t.color) == d.color)
-            return true;
-    }
-    return false;
-}
-
-// A text draw that shows a text (not one of its outline copies).
-inline bool IsShownText(int i) { return HeadlessDraw(i).op == DRAW_TEXT && !IsOutlineCopy(i); }
+// A text draw, plain or outlined.
+inline bool IsShownText(int i) { return HeadlessDraw(i).op == DRAW_TEXT; }
 
 // Indices of the non-text draws whose handle lies in [first, first + count).
 inline std::vector<int> RecordedDrawsOf(int first, int count = 1) {

@@ -138,22 +138,18 @@ TEST_F(PlayScreenTest, WorldLayersInOrder) {
     EXPECT_EQ(HeadlessDraw(name).blendMode, BLEND_NONE);
 }
 
-// The bomb's name (pure blue) lies on a white outline: twelve copies within two pixels, drawn first.
+// The bomb's name (pure blue) lies on a white outline, drawn with it as one outlined text.
 TEST_F(PlayScreenTest, BombNameLiesOnItsOutline) {
     world.player.bombTimer = 200;
     DrawWorld(world);
     const int name = FindText(SWORD_BOMB);
-    ASSERT_GE(name, 12);
-    EXPECT_EQ(HeadlessDraw(name).x[0], 15);
-    EXPECT_EQ(HeadlessDraw(name).y[0], 540);
-    for (int i = name - 12; i < name; i++) {
-        const DrawCall& copy = HeadlessDraw(i);
-        EXPECT_TRUE(IsOutlineCopy(i));
-        EXPECT_STREQ(copy.text, SWORD_BOMB);
-        EXPECT_EQ(copy.color, 0xFFFFFFu);
-        EXPECT_LE(std::abs(copy.x[0] - 15) + std::abs(copy.y[0] - 540), 2);
-        EXPECT_FALSE(copy.x[0] == 15 && copy.y[0] == 540);
-    }
+    ASSERT_GE(name, 0);
+    const DrawCall& d = HeadlessDraw(name);
+    EXPECT_EQ(d.x[0], 15);
+    EXPECT_EQ(d.y[0], 540);
+    EXPECT_EQ(d.color, 0x0000FFu);
+    EXPECT_EQ(d.outlined, 1);
+    EXPECT_EQ(d.outlineColor, 0xFFFFFFu);
 }
 
 TEST(FieldTextOutline, DarkUnderLightTextsLightUnderDarkOnes) {

@@ -144,6 +144,10 @@ void FreeFont(int handle);
 void DrawText(int x, int y, const char* textSjis, uint32_t color, int font = DEFAULT_FONT);
 void DrawTextF(int x, int y, uint32_t color, int font, const char* formatSjis, ...)
     __attribute__((format(printf, 5, 6)));
+// A text laid on a border of outlineColor one to two pixels wide round every stroke, drawn as one
+// picture; the text itself lies where DrawText would put it.
+void DrawTextOutlined(int x, int y, const char* textSjis, uint32_t color, uint32_t outlineColor,
+                      int font = DEFAULT_FONT);
 
 // Drawn texts, for tests (--dump-texts): while capture is on, every text drawn since the last
 // ClearScreen is kept, formatted, in drawing order (empty texts draw nothing and are left out).

@@ -1,6 +1,6 @@
-// Outlined texts over the play field: the outline is the text itself drawn in the outline colour at
-// the eight neighbouring pixel offsets and two pixels out on each axis, before the text: a solid
-// border at least a pixel wide, even beside the anti-aliased edges of thin strokes.
+// Outlined texts over the play field: the platform lays the text on a border in the outline colour
+// (the text moved to its eight neighbouring pixels and two pixels out on each axis) and draws both as
+// one picture.
 #include "play/field_text.h"
 
 #include <cmath>
@@ -10,9 +10,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-constexpr int OFFSETS[12][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1},
-                                {0, 1},   {1, 1},  {0, -2}, {-2, 0}, {2, 0}, {0, 2}};
 
 char formatted[1024];
 
@@ -35,9 +32,7 @@ uint32_t FieldTextOutline(uint32_t color) {
 
 void DrawFieldText(int x, int y, const char* textSjis, uint32_t color, int font) {
     if (!textSjis || !textSjis[0]) return;
-    const uint32_t outline = FieldTextOutline(color);
-    for (const auto& d : OFFSETS) DrawText(x + d[0], y + d[1], textSjis, outline, font);
-    DrawText(x, y, textSjis, color, font);
+    DrawTextOutlined(x, y, textSjis, color, FieldTextOutline(color), font);
 }
 
 void DrawFieldTextF(int x, int y, uint32_t color, int font, const char* formatSjis, ...) {

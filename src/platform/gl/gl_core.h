@@ -218,9 +218,24 @@ void RunModelDraws(const ModelDrawParams* const* draws, int count);
 
 // The backend's font for a font handle (DEFAULT_FONT: its default font); -1 when it has none ready.
 int BackendFont(int fontHandle);
-// Draws a Shift-JIS text in white on a transparent ground into the GL texture (which the backend
-// uploads); its size. false when it cannot.
-bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height);
+// An outlined text's colours (0xRRGGBB): the text and the border laid under it.
+struct TextOutline {
+    uint32_t color, outline;
+};
+// The border's shape: the text moved to each of these pixel offsets (the eight neighbours and two
+// pixels out on each axis), so it is at least a pixel wide even beside thin anti-aliased strokes.
+constexpr int TEXT_OUTLINE_MARGIN = 2;
+constexpr int TEXT_OUTLINE_OFFSETS[12][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1},
+                                             {0, 1},   {1, 1},  {0, -2}, {-2, 0}, {2, 0}, {0, 2}};
+// Draws a Shift-JIS text into the GL texture (which the backend uploads) and gives its size: in
+// white on a transparent ground, or with an outline in its colours on a ground TEXT_OUTLINE_MARGIN
+// pixels wider on every side. false when it cannot.
+bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height,
+                       const TextOutline* outline);
+// The outlined picture of a white text (RGBA rows, alpha the coverage): the outline colour at the
+// offsets laid over each other, then the text over them, each as if drawn with alpha blending.
+// out gets (width + 2 * TEXT_OUTLINE_MARGIN) x (height + 2 * TEXT_OUTLINE_MARGIN) RGBA pixels.
+void ComposeOutlinedText(const RgbaImage& white, const TextOutline& outline, std::vector<uint8_t>& out);
 // Whether a face name (UTF-8) is the brush face the game asks for by its Windows names.
 bool IsBrushFace(const char* faceUtf8);
 // Whether a stroke thickness draws bold: thin strokes (the game asks for 2 to 4) draw plain.

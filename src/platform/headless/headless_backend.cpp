@@ -107,10 +107,10 @@ DrawCall* Record(DrawOp op, int handle) {
     return d;
 }
 
-void RecordText(int x, int y, const char* text, uint32_t color, int font) {
+DrawCall* RecordText(int x, int y, const char* text, uint32_t color, int font) {
     CaptureDrawnText(text);
     DrawCall* d = Record(DRAW_TEXT, font);
-    if (!d) return;
+    if (!d) return nullptr;
     d->x[0] = x;
     d->y[0] = y;
     d->color = color;
@@ -118,6 +118,7 @@ void RecordText(int x, int y, const char* text, uint32_t color, int font) {
     if (n > sizeof d->text - 1) n = sizeof d->text - 1;
     std::memcpy(d->text, text, n);
     d->text[n] = 0;
+    return d;
 }
 
 }  // namespace
@@ -315,6 +316,13 @@ void FreeFont(int handle) {
 
 void DrawText(int x, int y, const char* textSjis, uint32_t color, int font) {
     RecordText(x, y, textSjis, color, font);
+}
+
+void DrawTextOutlined(int x, int y, const char* textSjis, uint32_t color, uint32_t outlineColor, int font) {
+    if (DrawCall* d = RecordText(x, y, textSjis, color, font)) {
+        d->outlined = 1;
+        d->outlineColor = outlineColor;
+    }
 }
 
 void DrawTextF(int x, int y, uint32_t color, int font, const char* formatSjis, ...) {

@@ -26,6 +26,8 @@ struct DrawCall {
     int blendMode, blendStrength;
     int transparent;
     char text[96];              // Shift-JIS text, cut to fit
+    int outlined;               // a text laid on a border of outlineColor (DrawTextOutlined)
+    uint32_t outlineColor;
 };
 
 // Draw calls recorded since the last ClearScreen (also the ones after a present, until the next clear).

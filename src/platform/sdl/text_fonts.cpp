@@ -22,6 +22,7 @@ std::vector<TTF_Font*> fonts;
 
 struct TextState {
     char utf8[TEXT_BUFFER];
+    std::vector<uint8_t> outlined;   // an outlined text's picture, kept for its capacity
 } text;
 
 std::string AnyFontFile();
@@ -121,7 +122,8 @@ int BackendFont(int fontHandle) {
     return slot && slot->state == ASSET_READY ? slot->font : -1;
 }
 
-bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height) {
+bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height,
+                       const TextOutline* outline) {
     using namespace sdlbk;
     if (backendFont < 0 || backendFont >= static_cast<int>(fonts.size()) || !fonts[backendFont]) return false;
     SjisToUtf8(sjis, text.utf8, sizeof text.utf8);
@@ -134,9 +136,17 @@ bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* w
                                 : TTF_RenderUTF8_Blended(font, text.utf8, white);
     SDL_Surface* rgba = ToRgba(rendered);
     if (!rgba) return false;
-    UploadTexture(texture, SurfacePixels(rgba));
-    *width = rgba->w;
-    *height = rgba->h;
+    glcore::RgbaImage picture = SurfacePixels(rgba);
+    if (outline) {
+        ComposeOutlinedText(picture, *outline, text.outlined);
+        picture.width += 2 * TEXT_OUTLINE_MARGIN;
+        picture.height += 2 * TEXT_OUTLINE_MARGIN;
+        picture.pitch = picture.width * 4;
+        picture.pixels = text.outlined.data();
+    }
+    UploadTexture(texture, picture);
+    *width = picture.width;
+    *height = picture.height;
     SDL_FreeSurface(rgba);
     return true;
 }

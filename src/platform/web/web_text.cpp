@@ -52,7 +52,10 @@ EM_JS(int, MakeWebFont, (int brush, const char* face, int size, int bold), {
 
 
 // Draws a Shift-JIS text in white into the GL texture; a line break starts a new line under the first.
-EM_JS(void, RenderText, (GLuint texture, int font, const char* sjis, int length, int* width, int* height), {
+// An outlined text (color and outline 0xRRGGBB; color -1: plain white) gets a margin of 2 pixels
+// on every side and the border drawn first: the text at the core's twelve outline offsets.
+EM_JS(void, RenderText, (GLuint texture, int font, const char* sjis, int length, int* width, int* height,
+                         int color, int outline), {
     const page = Module.wandfire;
     const f = page.fonts[font];
     page.sjis = page.sjis || new TextDecoder('shift_jis');
@@ -62,12 +65,22 @@ EM_JS(void, RenderText, (GLuint texture, int font, const char* sjis, int length,
     context.font = f.css;
     let w = 1;
     for (const line of lines) w = Math.max(w, Math.ceil(context.measureText(line).width));
-    canvas.width = w;
-    canvas.height = f.height * lines.length;
+    const margin = color < 0 ? 0 : 2;
+    canvas.width = w + 2 * margin;
+    canvas.height = f.height * lines.length + 2 * margin;
     context.font = f.css;
-    context.fillStyle = '#fff';
     context.textBaseline = 'alphabetic';
-    lines.forEach((line, i) => context.fillText(line, 0, i * f.height + f.ascent));
+    const css = function (rgb) { return '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).substring(1); };
+    const fill = function (dx, dy) {
+        for (let i = 0; i < lines.length; i++) context.fillText(lines[i], margin + dx, margin + i * f.height + f.ascent + dy);
+    };
+    if (color >= 0) {
+        const offsets = [-1, -1, 0, -1, 1, -1, -1, 0, 1, 0, -1, 1, 0, 1, 1, 1, 0, -2, -2, 0, 2, 0, 0, 2];
+        context.fillStyle = css(outline);
+        for (let k = 0; k < offsets.length; k += 2) fill(offsets[k], offsets[k + 1]);
+    }
+    context.fillStyle = color < 0 ? '#fff' : css(color);
+    fill(0, 0);
     GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
     GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
     GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
@@ -108,8 +121,11 @@ int BackendFont(int fontHandle) {
     return slot && slot->state == ASSET_READY ? slot->font : -1;
 }
 
-bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height) {
-    webbk::RenderText(texture, backendFont, sjis, static_cast<int>(std::strlen(sjis)), width, height);
+bool RenderTextTexture(int backendFont, const char* sjis, GLuint texture, int* width, int* height,
+                       const TextOutline* outline) {
+    static_assert(TEXT_OUTLINE_MARGIN == 2, "the page draws the outline with a margin of 2");
+    webbk::RenderText(texture, backendFont, sjis, static_cast<int>(std::strlen(sjis)), width, height,
+                      outline ? static_cast<int>(outline->color) : -1, outline ? static_cast<int>(outline->outline) : 0);
     drawCounters.uploads++;
     return true;
 }
