@@ -81,8 +81,8 @@ struct CurlApi {
 #undef WF_CURL_POINTER
 } api;
 
-// Opens libcurl and takes its functions; on failure says why. The library stays open for the rest
-// of the run (a request thread left behind at exit may still be in it).
+// Opens libcurl and takes its functions; on failure says why. Once taken, the library stays open
+// for the rest of the run (a request thread left behind at exit may still be in it).
 bool LoadCurl(std::string& why) {
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -99,6 +99,7 @@ bool LoadCurl(std::string& why) {
 #undef WF_CURL_TAKE
 #undef WF_CURL_FUNCTIONS
     if (!complete) {
+        dlclose(library);   // nothing of it is in use yet
         why = "the network library is too old (libcurl 7.68 or later is needed)";
         return false;
     }
