@@ -1,5 +1,7 @@
 // The game's own trigonometry against the C library's, on angles spread as the game's are (whole
-// turns of bullets, aims across the field): what exact rounding costs per call.
+// turns of bullets, aims across the field): what exact rounding costs per call. The angles are far
+// more than the trigonometry remembers, so each call computes its answer; the Repeated cases ask a
+// few hundred angles over and over, as a frame of play does, and measure the remembered answers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,7 +10,8 @@
 
 namespace {
 
-constexpr int COUNT = 4096;
+constexpr int COUNT = 1 << 16;
+constexpr int REPEATED = 512;
 
 struct Angles {
     double a[COUNT], y[COUNT], x[COUNT];
@@ -23,13 +26,13 @@ struct Angles {
 const Angles ANGLES;
 
 template <typename F>
-void Run(benchmark::State& state, F f) {
+void Run(benchmark::State& state, F f, int count = COUNT) {
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < COUNT; i++) sum += f(i);
+        for (int i = 0; i < count; i++) sum += f(i);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * COUNT);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 void BM_Sin(benchmark::State& s) { Run(s, [](int i) { return Sin(ANGLES.a[i]); }); }
@@ -41,6 +44,18 @@ void BM_SinCos(benchmark::State& s) {
     });
 }
 void BM_StdSinAndCos(benchmark::State& s) { Run(s, [](int i) { return std::sin(ANGLES.a[i]) + std::cos(ANGLES.a[i]); }); }
+void BM_Tan(benchmark::State& s) { Run(s, [](int i) { return Tan(ANGLES.a[i]); }); }
+void BM_StdTan(benchmark::State& s) { Run(s, [](int i) { return std::tan(ANGLES.a[i]); }); }
+void BM_SinCosRepeated(benchmark::State& s) {
+    Run(
+        s,
+        [](int i) {
+            const SinCosPair t = SinCos(ANGLES.a[i * 97 % COUNT]);
+            return t.sin + t.cos;
+        },
+        REPEATED);
+}
+void BM_TanRepeated(benchmark::State& s) { Run(s, [](int i) { return Tan(ANGLES.a[i * 97 % COUNT]); }, 4); }
 void BM_Atan2(benchmark::State& s) { Run(s, [](int i) { return Atan2(ANGLES.y[i], ANGLES.x[i]); }); }
 void BM_StdAtan2(benchmark::State& s) { Run(s, [](int i) { return std::atan2(ANGLES.y[i], ANGLES.x[i]); }); }
 
@@ -50,6 +65,10 @@ BENCHMARK(BM_Sin);
 BENCHMARK(BM_StdSin);
 BENCHMARK(BM_SinCos);
 BENCHMARK(BM_StdSinAndCos);
+BENCHMARK(BM_Tan);
+BENCHMARK(BM_StdTan);
+BENCHMARK(BM_SinCosRepeated);
+BENCHMARK(BM_TanRepeated);
 BENCHMARK(BM_Atan2);
 BENCHMARK(BM_StdAtan2);
 BENCHMARK_MAIN();

@@ -229,6 +229,9 @@ const std::set<std::string> NOT_GAME_STATE = {
     // The exit guard is registered once per process; the player's session, put aside on the heap
     // while a replay is watched (the pointer is here, what it points to is a whole session).
     "(anonymous namespace)::registered", "(anonymous namespace)::guarding", "(anonymous namespace)::playerSession",
+    // Trigonometry's remembered answers, per thread: each is the computed value of its own angle, so
+    // what the tables hold never changes a result.
+    "(anonymous namespace)::sinCosMemo", "(anonymous namespace)::tanMemo",
 };
 
 // Tables never written: arrays of pointers to constant text and data, which the compiler places

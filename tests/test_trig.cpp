@@ -79,6 +79,35 @@ TEST(Trig, CommonAnglesAndNearMultiplesOfHalfPi) {
     }
 }
 
+// Answers are remembered by angle. Many more angles than there are slots, asked again in other
+// orders, so that each slot changes hands many times: every answer must still be its own angle's.
+TEST(Trig, RememberedAnswersBelongToTheirOwnAngle) {
+    constexpr int COUNT = 20000;
+    static double angle[COUNT], sine[COUNT], cosine[COUNT], tangent[COUNT];
+    Inputs in;
+    for (int i = 0; i < COUNT; i++) {
+        // Neighbouring doubles too: angles one bit apart must never share an answer.
+        angle[i] = i % 2 ? std::nextafter(angle[i - 1], 10.0) : in.Angle();
+        sine[i] = static_cast<double>(sinq(angle[i]));
+        cosine[i] = static_cast<double>(cosq(angle[i]));
+        tangent[i] = static_cast<double>(tanq(angle[i]));
+    }
+    int wrong = 0;
+    for (int pass = 0; pass < 3 && wrong < 5; pass++) {
+        for (int n = 0; n < COUNT && wrong < 5; n++) {
+            const int i = pass == 0 ? n : pass == 1 ? COUNT - 1 - n : (n * 7919) % COUNT;
+            const SinCosPair both = SinCos(angle[i]);
+            const bool right = Bits(both.sin) == Bits(sine[i]) && Bits(both.cos) == Bits(cosine[i]) &&
+                               Bits(Sin(angle[i])) == Bits(sine[i]) && Bits(Tan(angle[i])) == Bits(tangent[i]);
+            if (!right) {
+                ADD_FAILURE() << "pass " << pass << ": " << std::hexfloat << angle[i] << " gave sin " << both.sin
+                              << " cos " << both.cos << " tan " << Tan(angle[i]);
+                wrong++;
+            }
+        }
+    }
+}
+
 TEST(Trig, SpecialValuesAsTheCLibraryGivesThem) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -263,17 +264,59 @@ bool Atan2Fast(double ay, double ax, bool leftward, double& out) {
 // Below this, sin x and tan x round to x and cos x to 1.
 constexpr double TINY = 0x1p-27;
 
-}  // namespace
+// The answers to the angles asked most recently, one per slot, found by the angle's bits. Play asks
+// for the same angles over and over: a bullet's heading at every step, the edges of each curved
+// laser's points in every frame, a beam's slope against every bullet. An answer given back is the
+// bits computed for that very angle, so remembering changes no result, only its cost. Each thread
+// has its own. Zeros never get this far (TINY answers them), so the zero-filled table starts empty.
+template <typename Answer, int Bits>
+struct Memo {
+    struct Entry {
+        uint64_t angle;
+        Answer answer;
+    };
+    Entry entries[1 << Bits];
+    Entry& For(uint64_t angle) { return entries[(angle * 0x9E3779B97F4A7C15ull) >> (64 - Bits)]; }
+};
 
-SinCosPair SinCos(double x) {
-    if (!std::isfinite(x)) return {x - x, x - x};
-    if (std::fabs(x) < TINY) return {x, 1.0};
+// The bits of an angle, its key in the memos (std::bit_cast is missing from the browser's library).
+uint64_t AngleBits(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// 4096 slots (96 KB) answer 86 % of the sines and cosines of a stage 3 run without computing;
+// tangents (the beam tests') come a few angles at a time.
+thread_local Memo<SinCosPair, 12> sinCosMemo;
+thread_local Memo<double, 8> tanMemo;
+
+SinCosPair ComputeSinCos(double x) {
     SinCosPair fast;
     if (SinCosFast(x, fast)) return fast;
     DoubleDouble r, s, c;
     const int quadrant = ReduceHalfPi(x, r);
     SinCosReduced(r, s, c);
     return TurnByQuadrant(s.hi, c.hi, quadrant);
+}
+
+double ComputeTan(double x) {
+    DoubleDouble r, s, c;
+    const int quadrant = ReduceHalfPi(x, r);
+    SinCosReduced(r, s, c);
+    // tan(r + pi/2) = -cos r / sin r
+    return (quadrant & 1) == 0 ? Divide(s, c).hi : -Divide(c, s).hi;
+}
+
+}  // namespace
+
+SinCosPair SinCos(double x) {
+    if (!std::isfinite(x)) return {x - x, x - x};
+    if (std::fabs(x) < TINY) return {x, 1.0};
+    const uint64_t angle = AngleBits(x);
+    auto& entry = sinCosMemo.For(angle);
+    if (entry.angle != angle) entry = {angle, ComputeSinCos(x)};
+    return entry.answer;
 }
 
 double Sin(double x) { return SinCos(x).sin; }
@@ -283,11 +326,10 @@ double Cos(double x) { return SinCos(x).cos; }
 double Tan(double x) {
     if (!std::isfinite(x)) return x - x;
     if (std::fabs(x) < TINY) return x;
-    DoubleDouble r, s, c;
-    const int quadrant = ReduceHalfPi(x, r);
-    SinCosReduced(r, s, c);
-    // tan(r + pi/2) = -cos r / sin r
-    return (quadrant & 1) == 0 ? Divide(s, c).hi : -Divide(c, s).hi;
+    const uint64_t angle = AngleBits(x);
+    auto& entry = tanMemo.For(angle);
+    if (entry.angle != angle) entry = {angle, ComputeTan(x)};
+    return entry.answer;
 }
 
 double Atan2(double y, double x) {

@@ -11,6 +11,7 @@
 // true value rounded to nearest except in cases rarer than one in 2^45. Arguments of sine, cosine
 // and tangent are accurate up to |x| < 2^27 (larger ones still give the same bits on every
 // machine, but not the true value). Zeros, infinities and NaN behave as in the C library.
+// Each thread remembers the answers to the angles it asked last (trig.cpp), which only saves time.
 #pragma once
 
 double Sin(double x);
