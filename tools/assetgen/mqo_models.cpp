@@ -444,10 +444,12 @@ Mesh Corridor() {
     }
     // The dark end of the tube. The copies 3000 apart make one tube that ends some 5500 to 8500
     // ahead, and the stage's fill shows through its open end. Each copy carries an end wall 13500
-    // ahead of it: every copy's wall then lies beyond the tube's far end, so only the nearest is
-    // seen there, and never one inside the tube.
+    // ahead of it: the nearest of these walls lies right on the tube's far end and closes it, the
+    // others lie beyond it, hidden, and none inside the tube. A wall a little wider than the tube
+    // is enough to close it; walls 3000 wide, drawn five times, cost a tenth of the corridor's
+    // drawing to be turned away by the depth test.
     int end = m.Mat("far_end", Hex(0x06080C), 0.0, 0.0, 1.0);
-    const double endZ = 13500, endR = 3000;
+    const double endZ = 13500, endR = R + 40;
     for (int k = 0; k < sides; ++k) {
         const V3 a = corner(k, endR, endZ), b = corner(k + 1, endR, endZ);
         m.Tri(a, b, {0, 0, endZ}, {0, 0, -1}, end);
