@@ -1,7 +1,8 @@
 // The game's own trigonometry against the C library's, on angles spread as the game's are (whole
 // turns of bullets, aims across the field): what exact rounding costs per call. The angles are far
-// more than the trigonometry remembers, so each call computes its answer; the Repeated cases ask a
-// few hundred angles over and over, as a frame of play does, and measure the remembered answers.
+// more than the trigonometry remembers, so each call computes its answer; the Repeated cases ask the
+// same few angles (512 sines and cosines, 4 tangents) over and over, as play does, and so measure
+// the remembered answers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -446,8 +446,8 @@ Mesh Corridor() {
     // ahead, and the stage's fill shows through its open end. Each copy carries an end wall 13500
     // ahead of it: the nearest of these walls lies right on the tube's far end and closes it, the
     // others lie beyond it, hidden, and none inside the tube. A wall a little wider than the tube
-    // is enough to close it; walls 3000 wide, drawn five times, cost a tenth of the corridor's
-    // drawing to be turned away by the depth test.
+    // is enough to close it; walls 3000 wide, drawn five times, were rasterised over much of the
+    // field only for the depth test to turn them away.
     int end = m.Mat("far_end", Hex(0x06080C), 0.0, 0.0, 1.0);
     const double endZ = 13500, endR = R + 40;
     for (int k = 0; k < sides; ++k) {
