@@ -276,15 +276,15 @@ struct Memo {
         Answer answer;
     };
     Entry entries[1 << Bits];
-    Entry& For(uint64_t angle) { return entries[(angle * 0x9E3779B97F4A7C15ull) >> (64 - Bits)]; }
+    // The answer for x: the remembered one, or compute(x), remembered in its slot.
+    Answer Recall(double x, Answer (*compute)(double)) {
+        uint64_t angle;   // the bits (std::bit_cast is missing from the browser's library)
+        std::memcpy(&angle, &x, sizeof angle);
+        Entry& entry = entries[(angle * 0x9E3779B97F4A7C15ull) >> (64 - Bits)];
+        if (entry.angle != angle) entry = {angle, compute(x)};
+        return entry.answer;
+    }
 };
-
-// The bits of an angle, its key in the memos (std::bit_cast is missing from the browser's library).
-uint64_t AngleBits(double x) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // 4096 slots (96 KB) answer 86 % of the sines and cosines of a stage 3 run without computing;
 // tangents (the beam tests') come a few angles at a time.
@@ -313,10 +313,7 @@ double ComputeTan(double x) {
 SinCosPair SinCos(double x) {
     if (!std::isfinite(x)) return {x - x, x - x};
     if (std::fabs(x) < TINY) return {x, 1.0};
-    const uint64_t angle = AngleBits(x);
-    auto& entry = sinCosMemo.For(angle);
-    if (entry.angle != angle) entry = {angle, ComputeSinCos(x)};
-    return entry.answer;
+    return sinCosMemo.Recall(x, ComputeSinCos);
 }
 
 double Sin(double x) { return SinCos(x).sin; }
@@ -326,10 +323,7 @@ double Cos(double x) { return SinCos(x).cos; }
 double Tan(double x) {
     if (!std::isfinite(x)) return x - x;
     if (std::fabs(x) < TINY) return x;
-    const uint64_t angle = AngleBits(x);
-    auto& entry = tanMemo.For(angle);
-    if (entry.angle != angle) entry = {angle, ComputeTan(x)};
-    return entry.answer;
+    return tanMemo.Recall(x, ComputeTan);
 }
 
 double Atan2(double y, double x) {
